@@ -39,6 +39,10 @@ QString esc(const QString& s) {
     return s.toHtmlEscaped();
 }
 
+QString esc(const std::string& s) {
+    return q(s).toHtmlEscaped();
+}
+
 kv::Variable variableNamed(const QString& name) {
     const kv::Variable v = kv::FindVariable(name.toStdString());
     if (v == 0) {
@@ -47,208 +51,20 @@ kv::Variable variableNamed(const QString& name) {
     return v;
 }
 
-// ---- formulas -----------------------------------------------------------------
+// A parsed formula, read by the model core.
+using Node = kv::TFormula;
 
-// A parsed formula.
-struct Node {
-    enum Kind { Number, Cell, Name, Negate, Add, Subtract, Multiply, Divide, Safe };
-    Kind K = Number;
-    double Value = 0; // Number
-    QString Text;     // Number as written, Name
-    int Row = 0;      // Cell
-    int Col = 0;      // Cell
-    std::vector<Node> Kids;
-};
+// Runs f, reporting a fault of the equations source as DocError.
+template <class F> auto reported(F f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const kv::TEquationSourceError& e) {
+        throw DocError(QString::fromStdString(e.what()));
+    }
+}
 
-class FormulaParser {
-public:
-    explicit FormulaParser(const QString& text) : FText(text) {}
-
-    Node parse() {
-        Node node = expression();
-        skipBlanks();
-        if (FPos != FText.size()) {
-            fail(QStringLiteral("unexpected \"%1\"").arg(FText.mid(FPos)));
-        }
-        return node;
-    }
-
-private:
-    [[noreturn]] void fail(const QString& why) const {
-        throw DocError(QStringLiteral("formula \"%1\": %2").arg(FText, why));
-    }
-    void skipBlanks() {
-        while (FPos < FText.size() && FText[FPos].isSpace()) {
-            ++FPos;
-        }
-    }
-    bool take(QChar ch) {
-        skipBlanks();
-        if (FPos < FText.size() && FText[FPos] == ch) {
-            ++FPos;
-            return true;
-        }
-        return false;
-    }
-    void expect(QChar ch) {
-        if (!take(ch)) {
-            fail(QStringLiteral("\"%1\" expected").arg(ch));
-        }
-    }
-    static Node binary(Node::Kind kind, Node left, Node right) {
-        Node n;
-        n.K = kind;
-        n.Kids.push_back(std::move(left));
-        n.Kids.push_back(std::move(right));
-        return n;
-    }
-    Node expression() {
-        Node node = term();
-        for (;;) {
-            if (take(QLatin1Char('+'))) {
-                node = binary(Node::Add, std::move(node), term());
-            } else if (take(QLatin1Char('-'))) {
-                node = binary(Node::Subtract, std::move(node), term());
-            } else {
-                return node;
-            }
-        }
-    }
-    Node term() {
-        Node node = unary();
-        for (;;) {
-            if (take(QLatin1Char('*'))) {
-                node = binary(Node::Multiply, std::move(node), unary());
-            } else if (take(QLatin1Char('/'))) {
-                node = binary(Node::Divide, std::move(node), unary());
-            } else {
-                return node;
-            }
-        }
-    }
-    Node unary() {
-        if (take(QLatin1Char('-'))) {
-            Node n;
-            n.K = Node::Negate;
-            n.Kids.push_back(unary());
-            return n;
-        }
-        return primary();
-    }
-    int integer() {
-        skipBlanks();
-        const qsizetype start = FPos;
-        while (FPos < FText.size() && FText[FPos].isDigit()) {
-            ++FPos;
-        }
-        bool ok = false;
-        const int value = FText.mid(start, FPos - start).toInt(&ok);
-        if (!ok) {
-            fail(QStringLiteral("a whole number expected"));
-        }
-        return value;
-    }
-    Node primary() {
-        skipBlanks();
-        if (take(QLatin1Char('('))) {
-            Node node = expression();
-            expect(QLatin1Char(')'));
-            return node;
-        }
-        Node n;
-        if (FPos < FText.size() && (FText[FPos].isDigit() || FText[FPos] == QLatin1Char('.'))) {
-            const qsizetype start = FPos;
-            while (FPos < FText.size() &&
-                   (FText[FPos].isDigit() || FText[FPos] == QLatin1Char('.'))) {
-                ++FPos;
-            }
-            bool ok = false;
-            n.Text = FText.mid(start, FPos - start);
-            n.Value = n.Text.toDouble(&ok);
-            if (!ok) {
-                fail(QStringLiteral("bad number"));
-            }
-            return n;
-        }
-        const qsizetype start = FPos;
-        while (FPos < FText.size() && (FText[FPos].isLetterOrNumber())) {
-            ++FPos;
-        }
-        const QString name = FText.mid(start, FPos - start);
-        if (name.isEmpty()) {
-            fail(QStringLiteral("a value expected"));
-        }
-        if (name == QLatin1String("D")) {
-            expect(QLatin1Char('('));
-            n.K = Node::Cell;
-            n.Row = integer();
-            expect(QLatin1Char(','));
-            n.Col = integer();
-            expect(QLatin1Char(')'));
-            if (n.Row < 1 || n.Row > kv::DataRows || n.Col < 1 || n.Col > kv::DataCols) {
-                fail(QStringLiteral("no cell D(%1,%2)").arg(n.Row).arg(n.Col));
-            }
-            return n;
-        }
-        if (name == QLatin1String("SafeRatio")) {
-            expect(QLatin1Char('('));
-            n.K = Node::Safe;
-            n.Kids.push_back(expression());
-            expect(QLatin1Char(','));
-            n.Kids.push_back(expression());
-            expect(QLatin1Char(','));
-            n.Kids.push_back(expression());
-            expect(QLatin1Char(')'));
-            return n;
-        }
-        n.K = Node::Name;
-        n.Text = name;
-        return n;
-    }
-
-    const QString& FText;
-    qsizetype FPos = 0;
-};
-
-double evaluate(const Node& n, const QString& formula, const kv::Data_Real& D,
-                const QMap<QString, double>& names) {
-    const auto kid = [&](std::size_t i) { return evaluate(n.Kids[i], formula, D, names); };
-    switch (n.K) {
-    case Node::Number:
-        return n.Value;
-    case Node::Cell:
-        return D(n.Row, n.Col);
-    case Node::Name: {
-        const auto it = names.find(n.Text);
-        if (it == names.end()) {
-            throw DocError(
-                QStringLiteral("formula \"%1\": unknown name \"%2\"").arg(formula, n.Text));
-        }
-        return it.value();
-    }
-    case Node::Negate:
-        return -kid(0);
-    case Node::Add:
-        return kid(0) + kid(1);
-    case Node::Subtract:
-        return kid(0) - kid(1);
-    case Node::Multiply:
-        return kid(0) * kid(1);
-    case Node::Divide: {
-        const double divisor = kid(1);
-        if (divisor == 0.0) {
-            throw DocError(QStringLiteral("formula \"%1\": division by zero").arg(formula));
-        }
-        return kid(0) / divisor;
-    }
-    case Node::Safe: {
-        const double num = kid(0);
-        const double den = kid(1);
-        const double dflt = kid(2);
-        return den == 0.0 ? dflt : num / den;
-    }
-    }
-    return 0;
+Node parsed(const QString& formula) {
+    return reported([&] { return kv::ParseFormula(formula.toStdString()); });
 }
 
 // ---- formulas as HTML -----------------------------------------------------------
@@ -308,13 +124,13 @@ QString piecesHtml(const Pieces& pieces) {
 // How tightly a node binds when laid out: sums 1, products 2, signs 3, the
 // rest (numbers, names, fractions) 4.
 int binding(const Node& n) {
-    switch (n.K) {
-    case Node::Add:
-    case Node::Subtract:
+    switch (n.Kind) {
+    case Node::fkAdd:
+    case Node::fkSubtract:
         return 1;
-    case Node::Multiply:
+    case Node::fkMultiply:
         return 2;
-    case Node::Negate:
+    case Node::fkNegate:
         return 3;
     default:
         return 4;
@@ -327,49 +143,49 @@ public:
 
     Pieces layout(const Node& n) const {
         Pieces out;
-        switch (n.K) {
-        case Node::Number:
-            appendText(out, n.Text);
+        switch (n.Kind) {
+        case Node::fkNumber:
+            appendText(out, q(n.Text));
             break;
-        case Node::Cell: {
+        case Node::fkCell: {
             const auto it = FFlows.find({n.Row, n.Col});
             if (it == FFlows.end()) {
                 throw DocError(QStringLiteral("the database cell D(%1,%2) has no flow name")
                                    .arg(n.Row)
                                    .arg(n.Col));
             }
-            appendText(out, it->second.Html);
+            appendText(out, q(it->second.Html));
             break;
         }
-        case Node::Name:
-            appendText(out, esc(n.Text));
+        case Node::fkName:
+            appendText(out, esc(q(n.Text)));
             break;
-        case Node::Negate:
+        case Node::fkNegate:
             appendText(out, Minus);
             appendPieces(out, wrapped(n.Kids[0], 3));
             break;
-        case Node::Add:
-        case Node::Subtract:
+        case Node::fkAdd:
+        case Node::fkSubtract:
             appendPieces(out, layout(n.Kids[0]));
-            appendText(out, n.K == Node::Add ? QStringLiteral(" + ")
-                                             : QStringLiteral(" %1 ").arg(Minus));
-            appendPieces(out, wrapped(n.Kids[1], n.K == Node::Add ? 1 : 2));
+            appendText(out, n.Kind == Node::fkAdd ? QStringLiteral(" + ")
+                                                  : QStringLiteral(" %1 ").arg(Minus));
+            appendPieces(out, wrapped(n.Kids[1], n.Kind == Node::fkAdd ? 1 : 2));
             break;
-        case Node::Multiply:
+        case Node::fkMultiply:
             appendPieces(out, wrapped(n.Kids[0], 2));
             appendText(out, QString(QChar(0x00b7)));
             appendPieces(out, wrapped(n.Kids[1], 2));
             break;
-        case Node::Divide:
+        case Node::fkDivide:
             // A sign in the numerator goes before the fraction.
-            if (n.Kids[0].K == Node::Negate) {
+            if (n.Kids[0].Kind == Node::fkNegate) {
                 appendText(out, Minus);
                 out.push_back(fraction(n.Kids[0].Kids[0], n.Kids[1]));
             } else {
                 out.push_back(fraction(n.Kids[0], n.Kids[1]));
             }
             break;
-        case Node::Safe:
+        case Node::fkSafeRatio:
             out.push_back(fraction(n.Kids[0], n.Kids[1]));
             appendText(out, QStringLiteral(", or "));
             appendPieces(out, layout(n.Kids[2]));
@@ -446,128 +262,30 @@ QString tableStart(const QStringList& headings, const QList<int>& widths = {}) {
 
 double EvaluateFormula(const QString& formula, const kv::Data_Real& D,
                        const QMap<QString, double>& names) {
-    return evaluate(FormulaParser(formula).parse(), formula, D, names);
+    kv::TNamedValues values;
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        values.emplace(it.key().toStdString(), it.value());
+    }
+    const std::string text = formula.toStdString();
+    return reported([&] { return kv::EvaluateFormula(kv::ParseFormula(text), D, values, text); });
 }
 
 EquationSource ParseEquationSource(const QString& text) {
-    EquationSource source;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString line = lines[n].trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
-            continue;
-        }
-        const auto where = [n](const QString& why) {
-            return DocError(QStringLiteral("equations source, line %1: %2").arg(n + 1).arg(why));
-        };
-        const qsizetype blank = line.indexOf(QLatin1Char(' '));
-        const QString keyword = blank < 0 ? line : line.left(blank);
-        const QString rest = blank < 0 ? QString() : line.mid(blank + 1).trimmed();
-        QStringList fields = rest.split(QLatin1Char('|'));
-        for (QString& f : fields) {
-            f = f.trimmed();
-        }
-        if (keyword == QLatin1String("flow")) {
-            const QStringList cell = fields.value(0).split(QLatin1Char(','));
-            bool okRow = false;
-            bool okCol = false;
-            const int r = cell.value(0).trimmed().toInt(&okRow);
-            const int c = cell.value(1).trimmed().toInt(&okCol);
-            if (fields.size() != 3 || cell.size() != 2 || !okRow || !okCol || r < 1 ||
-                r > kv::DataRows || c < 1 || c > kv::DataCols || fields[1].isEmpty()) {
-                throw where(QStringLiteral("flow ROW,COLUMN | SYMBOL | MEANING expected"));
-            }
-            if (!source.Flows.emplace(std::pair{r, c}, Flow{fields[1], fields[2]}).second) {
-                throw where(QStringLiteral("cell %1,%2 is named twice").arg(r).arg(c));
-            }
-        } else if (keyword == QLatin1String("quantity")) {
-            if (fields.size() != 3 || fields[0].isEmpty() || fields[1].isEmpty()) {
-                throw where(QStringLiteral("quantity NAME | FORMULA | MEANING expected"));
-            }
-            source.Quantities.push_back({fields[0], fields[1], fields[2]});
-        } else if (keyword == QLatin1String("equation")) {
-            bool ok = false;
-            const int number = fields.value(0).toInt(&ok);
-            if (fields.size() != 2 || !ok) {
-                throw where(QStringLiteral("equation NUMBER | TITLE expected"));
-            }
-            if (number != static_cast<int>(source.Equations.size()) + 1) {
-                throw where(QStringLiteral("equation %1 expected, not %2")
-                                .arg(source.Equations.size() + 1)
-                                .arg(number));
-            }
-            source.Equations.push_back({number, fields[1], QString(), {}});
-        } else if (keyword == QLatin1String("meaning") || keyword == QLatin1String("term")) {
-            if (source.Equations.empty()) {
-                throw where(QStringLiteral("\"%1\" before the first equation").arg(keyword));
-            }
-            EquationDoc& eq = source.Equations.back();
-            if (keyword == QLatin1String("meaning")) {
-                eq.Meaning += (eq.Meaning.isEmpty() ? QString() : QStringLiteral(" ")) + rest;
-            } else {
-                if (fields.size() != 2 || fields[0].isEmpty() || fields[1].isEmpty()) {
-                    throw where(QStringLiteral("term VARIABLE | FORMULA expected"));
-                }
-                eq.Terms.push_back({fields[0], fields[1]});
-            }
-        } else {
-            throw where(QStringLiteral("unknown keyword \"%1\"").arg(keyword));
-        }
-    }
-    if (static_cast<int>(source.Equations.size()) != kv::NumEqs) {
-        throw DocError(QStringLiteral("equations source: %1 equations instead of %2")
-                           .arg(source.Equations.size())
-                           .arg(kv::NumEqs));
-    }
-    return source;
+    return reported([&] { return kv::ParseEquationSource(text.toStdString()); });
 }
 
 QMap<QString, double> EvaluateQuantities(const EquationSource& source, const kv::Data_Real& D) {
     QMap<QString, double> names;
-    for (const Quantity& quantity : source.Quantities) {
-        if (names.contains(quantity.Name)) {
-            throw DocError(QStringLiteral("quantity %1 is named twice").arg(quantity.Name));
-        }
-        names.insert(quantity.Name, EvaluateFormula(quantity.Formula, D, names));
+    for (const auto& [name, value] : reported([&] { return kv::QuantityValues(source, D); })) {
+        names.insert(q(name), value);
     }
     return names;
 }
 
 QStringList CheckAgainstModel(const EquationSource& source, const kv::Data_Real& D) {
     QStringList faults;
-    const QMap<QString, double> names = EvaluateQuantities(source, D);
-    kv::Tableau_Real M;
-    kv::BuildTableau(D, M);
-    for (const EquationDoc& eq : source.Equations) {
-        kv::Variable_Real documented{};
-        kv::Variable_Bool listed{};
-        for (const Term& term : eq.Terms) {
-            const kv::Variable v = kv::FindVariable(term.Variable.toStdString());
-            if (v == 0) {
-                faults << QStringLiteral("equation %1: no variable is named \"%2\"")
-                              .arg(eq.Number)
-                              .arg(term.Variable);
-                continue;
-            }
-            if (listed(v)) {
-                faults << QStringLiteral("equation %1: %2 is listed twice")
-                              .arg(eq.Number)
-                              .arg(term.Variable);
-            }
-            listed(v) = true;
-            documented(v) = EvaluateFormula(term.Formula, D, names);
-        }
-        for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
-            const double model = M(eq.Number, v);
-            const double doc = documented(v);
-            if (std::abs(model - doc) > 1e-9 * std::max(1.0, std::abs(model))) {
-                faults << QStringLiteral("equation %1, %2: the documents give %3, the program %4")
-                              .arg(eq.Number)
-                              .arg(q(kv::VarName(v)))
-                              .arg(doc, 0, 'g', 12)
-                              .arg(model, 0, 'g', 12);
-            }
-        }
+    for (const std::string& fault : reported([&] { return kv::CheckEquationSource(source, D); })) {
+        faults << q(fault);
     }
     return faults;
 }
@@ -582,7 +300,7 @@ QString FormatNumber(double value, int decimals) {
 }
 
 QString FormulaHtml(const QString& formula, const EquationSource& source) {
-    return piecesHtml(FormulaLayout(source.Flows).layout(FormulaParser(formula).parse()));
+    return piecesHtml(FormulaLayout(source.Flows).layout(parsed(formula)));
 }
 
 QString LinearFormHtml(const EquationDoc& equation, const EquationSource& source) {
@@ -590,14 +308,14 @@ QString LinearFormHtml(const EquationDoc& equation, const EquationSource& source
     Pieces out;
     bool first = true;
     for (const Term& term : equation.Terms) {
-        Node n = FormulaParser(term.Formula).parse();
+        Node n = parsed(q(term.Formula));
         // A leading sign joins the terms: " - 0.5·x" rather than " + -0.5·x".
         bool negative = false;
-        if (n.K == Node::Negate) {
+        if (n.Kind == Node::fkNegate) {
             negative = true;
             Node inner = std::move(n.Kids[0]);
             n = std::move(inner);
-        } else if (n.K == Node::Divide && n.Kids[0].K == Node::Negate) {
+        } else if (n.Kind == Node::fkDivide && n.Kids[0].Kind == Node::fkNegate) {
             negative = true;
             Node inner = std::move(n.Kids[0].Kids[0]);
             n.Kids[0] = std::move(inner);
@@ -610,7 +328,7 @@ QString LinearFormHtml(const EquationDoc& equation, const EquationSource& source
             appendText(out, negative ? QStringLiteral(" %1 ").arg(Minus) : QStringLiteral(" + "));
         }
         first = false;
-        if (!(n.K == Node::Number && n.Value == 1.0)) {
+        if (!(n.Kind == Node::fkNumber && n.Value == 1.0)) {
             if (binding(n) < 2) {
                 appendText(out, QStringLiteral("("));
                 appendPieces(out, layout.layout(n));
@@ -620,7 +338,7 @@ QString LinearFormHtml(const EquationDoc& equation, const EquationSource& source
             }
             appendText(out, QString(QChar(0x00b7)));
         }
-        appendText(out, esc(term.Variable));
+        appendText(out, esc(q(term.Variable)));
     }
     appendText(out, QStringLiteral(" = 0"));
     return piecesHtml(out);
@@ -854,7 +572,7 @@ QString Generator::flowsTable() const {
         const auto [r, c] = cell;
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3, %4</td>"
                                "<td align=\"right\">%5</td></tr>")
-                    .arg(flow.Html, esc(flow.Meaning))
+                    .arg(q(flow.Html), esc(flow.Meaning))
                     .arg(r)
                     .arg(c)
                     .arg(FormatNumber(FBase(r, c), 2));
@@ -869,8 +587,8 @@ QString Generator::quantitiesTable() const {
     for (const Quantity& quantity : FEquations.Quantities) {
         html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td>%3</td>"
                                "<td align=\"right\">%4</td></tr>")
-                    .arg(esc(quantity.Name), FormulaHtml(quantity.Formula, FEquations),
-                         esc(quantity.Meaning), FormatNumber(values.value(quantity.Name), 6));
+                    .arg(esc(quantity.Name), FormulaHtml(q(quantity.Formula), FEquations),
+                         esc(quantity.Meaning), FormatNumber(values.value(q(quantity.Name)), 6));
     }
     return html + QStringLiteral("</table>");
 }
@@ -888,8 +606,8 @@ QString Generator::equationsSection() const {
         for (const Term& term : eq.Terms) {
             html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td align=\"right\">%3</td>"
                                    "</tr>")
-                        .arg(esc(term.Variable), FormulaHtml(term.Formula, FEquations),
-                             FormatNumber(EvaluateFormula(term.Formula, FBase, names), 6));
+                        .arg(esc(term.Variable), FormulaHtml(q(term.Formula), FEquations),
+                             FormatNumber(EvaluateFormula(q(term.Formula), FBase, names), 6));
         }
         html += QStringLiteral("</table>");
     }

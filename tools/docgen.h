@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database.h"
+#include "equationsource.h"
 #include "variables.h"
 
 #include <QMap>
@@ -22,46 +23,23 @@ public:
     explicit DocError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// ---- formulas --------------------------------------------------------------
+// ---- formulas and the equations source ------------------------------------
+//
+// The equations source is read by the model core (equationsource.h), which
+// builds the same file into the programs; these wrap it for the generator and
+// report its faults as DocError.
+
+using Flow = kv::TFlowDoc;
+using Quantity = kv::TQuantityDoc;
+using Term = kv::TTermDoc;
+using EquationDoc = kv::TEquationDoc;
+using EquationSource = kv::TEquationSource;
 
 // Evaluates a coefficient formula: numbers, D(r,c) cells of D, named
 // quantities, + - * / and parentheses, and SafeRatio(a, b, d) (a / b, or d
 // when b is 0). A plain division by zero raises DocError.
 double EvaluateFormula(const QString& formula, const kv::Data_Real& D,
                        const QMap<QString, double>& names);
-
-// ---- the equations source --------------------------------------------------
-
-// A named flow: a cell of the database under the symbol the documents write
-// for it.
-struct Flow {
-    QString Html; // the symbol, as HTML (for example V<sub>(11)1</sub>)
-    QString Meaning;
-};
-
-struct Quantity {
-    QString Name;
-    QString Formula;
-    QString Meaning;
-};
-
-struct Term {
-    QString Variable;
-    QString Formula;
-};
-
-struct EquationDoc {
-    int Number = 0;
-    QString Title;
-    QString Meaning;
-    std::vector<Term> Terms;
-};
-
-struct EquationSource {
-    std::map<std::pair<int, int>, Flow> Flows; // by database cell (row, column)
-    std::vector<Quantity> Quantities;
-    std::vector<EquationDoc> Equations; // in order, equation 1 to 39
-};
 
 // Reads the equations source; a malformed line raises DocError naming it.
 EquationSource ParseEquationSource(const QString& text);

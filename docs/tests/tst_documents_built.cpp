@@ -96,6 +96,11 @@ private slots:
                                                    << "line 1";
         QTest::newRow("flow named twice") << "flow 1,1 | A | a\nflow 1,1 | B | b"
                                           << "line 2";
+        QTest::newRow("names no variable") << "equation 1 | One\nnames x(99)"
+                                           << "line 2";
+        QTest::newRow("variable named twice") << "equation 1 | One\nnames c\nequation 2 | "
+                                                 "Two\nnames c"
+                                              << "line 4";
     }
     void badSources() {
         QFETCH(QString, text);
@@ -130,12 +135,13 @@ private slots:
         QVERIFY2(faults[0].startsWith("equation 1, p(11):"), qPrintable(faults[0]));
 
         wrong = FSource;
-        wrong.Equations[31].Terms.pop_back(); // equation 32 without k1
+        wrong.Equations[31].Terms.pop_back(); // equation 32 without k1, which its title names
         wrong.Equations[32].Terms.push_back({"phi", "1"});
         faults = CheckAgainstModel(wrong, defaults());
-        QCOMPARE(faults.size(), 2);
-        QVERIFY2(faults[0].startsWith("equation 32, k1:"), qPrintable(faults[0]));
-        QVERIFY2(faults[1].startsWith("equation 33, phi:"), qPrintable(faults[1]));
+        QCOMPARE(faults.size(), 3);
+        QCOMPARE(faults[0], "equation 32: it names k1, which has no term in it");
+        QVERIFY2(faults[1].startsWith("equation 32, k1:"), qPrintable(faults[1]));
+        QVERIFY2(faults[2].startsWith("equation 33, phi:"), qPrintable(faults[2]));
 
         wrong = FSource;
         wrong.Equations[4].Terms.push_back({"x(99)", "1"});
@@ -203,11 +209,11 @@ private slots:
     void everyFormulaIsWrittenWithFlows() {
         QStringList formulas;
         for (const Quantity& q : FSource.Quantities) {
-            formulas << q.Formula;
+            formulas << QString::fromStdString(q.Formula);
         }
         for (const EquationDoc& eq : FSource.Equations) {
             for (const Term& t : eq.Terms) {
-                formulas << t.Formula;
+                formulas << QString::fromStdString(t.Formula);
             }
         }
         for (const QString& f : formulas) {
