@@ -1,6 +1,12 @@
 #include "pagetables.h"
 
 #include "celltext.h"
+#include "equationsource.h"
+#include "equationtext.h"
+
+#include <QCoreApplication>
+
+#include <memory>
 
 namespace kv {
 
@@ -151,6 +157,105 @@ TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
             1,
             1,
             ExplanationRole};
+}
+
+namespace {
+
+QString EquationsText(const char* text) {
+    return QCoreApplication::translate("kv::EquationsTable", text);
+}
+
+constexpr int EquationsColumns = 5;
+
+} // namespace
+
+TEquationsTable EquationsTable(const TEquationsView& view) {
+    using TRowCells = std::array<QString, EquationsColumns>;
+    auto cells = std::make_shared<std::vector<TRowCells>>();
+    auto roles = std::make_shared<std::vector<TEquationsRowKind>>();
+    TEquationsTable result;
+    const auto number = [&view](double value, int decimals) {
+        return view.HasValues ? FormatReal(value, 0, decimals) : QStringLiteral(" ");
+    };
+    const auto add = [&](TEquationsRow row, TRowCells texts) {
+        for (QString& text : texts) {
+            if (text.isEmpty()) {
+                text = QStringLiteral(" ");
+            }
+        }
+        result.Rows.push_back(row);
+        cells->push_back(std::move(texts));
+        roles->push_back(row.Kind);
+    };
+    cells->push_back({EquationsText("Term"), EquationsText("Coefficient"), EquationsText("Value"),
+                      EquationsText("Product"), EquationsText("Coefficient in flows")});
+    roles->push_back(erHeading);
+    const std::size_t set = static_cast<std::size_t>(view.Set);
+    for (const TVariableEquation& e : view.Equations) {
+        const Equation eq = e.Terms.Eq;
+        //: The heading of an equation: its number and title.
+        add({erHeading, eq, 0}, {EquationsText("Equation %1: %2")
+                                     .arg(eq)
+                                     .arg(QString::fromStdString(EquationDocOf(eq).Title))});
+        if (view.For == 0) {
+            for (const TEquationTerm& term : TermsBySize(e.Terms, view.Set)) {
+                add({erTerm, eq, term.Var},
+                    {VariableLabel(term.Var), FormatReal(term.Coefficient[set], 0, 4),
+                     number(term.Value, 3), number(term.Term[set], 3),
+                     CoefficientFormulaText(eq, term.Var)});
+            }
+            if (view.HasValues) {
+                add({erResidual, eq, 0},
+                    {EquationsText("Residual"), {}, {}, number(e.Terms.Residual[set], 3), {}});
+            }
+            continue;
+        }
+        const TSolvedEquation& solved = e.Solved[set];
+        const QString name = QString::fromStdString(VarName(view.For));
+        if (!solved.Solvable) {
+            //: A variable whose coefficient in an equation is zero with the coefficients chosen.
+            add({erNote, eq, view.For},
+                {EquationsText("%1 has the coefficient 0 here").arg(name), {}, {}, {}, {}});
+            continue;
+        }
+        for (const TSolvedPart& part : solved.Parts) {
+            add({erTerm, eq, part.Var},
+                {VariableLabel(part.Var), FormatReal(part.Coefficient, 0, 4), number(part.Value, 3),
+                 number(part.Part, 3), SolvedCoefficientText(eq, part.Var, view.For)});
+        }
+        if (view.HasValues) {
+            add({erResidual, eq, 0},
+                {EquationsText("Residual"), {}, {}, number(solved.ResidualPart, 3), {}});
+            //: The row that adds up the parts of the variable solved for.
+            add({erSum, eq, view.For},
+                {EquationsText("Sum: %1").arg(name), {}, {}, number(solved.Value, 3), {}});
+        }
+    }
+    const int rows = static_cast<int>(cells->size());
+    auto rule = [cells, rows](int r, int c) {
+        if (r < 0 || r >= rows || c < 0 || c >= EquationsColumns) {
+            return QStringLiteral(" ");
+        }
+        return (*cells)[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    };
+    auto role = [roles, rows](int r, int c) {
+        if (r <= 0 || r >= rows) {
+            return TCellRole::Title;
+        }
+        if (c == 0) {
+            switch ((*roles)[static_cast<std::size_t>(r)]) {
+            case erTerm:
+                return TCellRole::Link;
+            case erHeading:
+                return TCellRole::Section;
+            default:
+                return TCellRole::Name;
+            }
+        }
+        return c == EquationsColumns - 1 ? TCellRole::Name : TCellRole::Number;
+    };
+    result.Table = {rows, EquationsColumns, rule, view.Title, 1, 1, role};
+    return result;
 }
 
 bool MakePageSimTab(TSimTab& T, const TPageTable& page, QString& Msg) {

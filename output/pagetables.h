@@ -8,6 +8,7 @@
 #pragma once
 
 #include "convergence.h"
+#include "equations.h"
 #include "experiment.h"
 #include "simtab.h"
 
@@ -22,8 +23,10 @@ namespace kv {
 
 // What a cell holds, for the grid to choose how to draw it: a number or a
 // heading (right-aligned), a name (left-aligned), a title that may take two
-// lines, or a value the student types in place.
-enum class TCellRole : std::uint8_t { Number, Name, Title, Entry };
+// lines, a value the student types in place, a name the student can follow to
+// another table, or the heading of a section of rows.
+enum class TCellRole : std::uint8_t { Number, Name, Title, Entry, Link, Section };
+inline constexpr int CellRoleCount = 6;
 using TCellRoleRule = std::function<TCellRole(int row, int col)>;
 
 struct TPageTable {
@@ -73,6 +76,40 @@ TPageTable DecompositionTable(const TSolution& sol);
 // (<method>)". A run
 // that failed shows "failed", figures that cannot be estimated "-".
 TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv);
+
+// What an equations window shows, as the window gathered it from the model:
+// every equation of a variable solved for it, or one equation as it stands.
+struct TEquationsView {
+    QString Title;    // the print title
+    Variable For = 0; // the variable solved for; 0: Equations holds one equation
+    TCoefficientSet Set = csInitial;
+    bool HasValues = false; // false: coefficients alone
+    std::vector<TVariableEquation> Equations;
+};
+
+// What a row of the equations table is: an equation's heading, one of its
+// terms (Var), its residual, the sum of the parts of the variable solved for
+// (Var), or a note that Var cannot be solved for with these coefficients.
+enum TEquationsRowKind { erHeading, erTerm, erResidual, erSum, erNote };
+struct TEquationsRow {
+    TEquationsRowKind Kind = erHeading;
+    Equation Eq = 0;
+    Variable Var = 0;
+};
+
+struct TEquationsTable {
+    TPageTable Table;
+    std::vector<TEquationsRow> Rows; // grid row r is Rows[r - 1]
+};
+
+// The equations of a view, five columns: the term, its coefficient, the
+// value of its variable, their product and the coefficient's formula in
+// flows. Each equation starts with its heading ("Equation 5: Export demand
+// for good 1"); its terms follow, the largest first (solved for a variable:
+// the parts of the variable, each coefficient -a(j) / a(v)); with values a
+// residual row, and solved for a variable the sum of the parts. Row 0 and
+// column 0 fixed; term names are links.
+TEquationsTable EquationsTable(const TEquationsView& view);
 
 // The page's table as MakeSimTabFromRule builds it.
 bool MakePageSimTab(TSimTab& T, const TPageTable& page, QString& Msg);

@@ -53,5 +53,5 @@ private:
     TExperimentDoc* FDoc = nullptr;
     TDescribe FDescribe;
     kv::TPageTable FTable;
-    std::array<const TCellStyle*, 4> FRoleStyles{};
+    std::array<const TCellStyle*, kv::CellRoleCount> FRoleStyles{};
 };

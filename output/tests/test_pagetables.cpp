@@ -2,6 +2,9 @@
 // shapes, the saved and copied text of each page, and the printout header.
 #include "pagetables.h"
 
+#include "celltext.h"
+#include "equationtext.h"
+
 #include "model.h"
 #include "modelstate.h"
 #include "savedtext.h"
@@ -154,6 +157,101 @@ TEST_F(PageTables, NarrowTableauPrintoutRepeatsLabelsInEveryGroup) {
     for (const QString& line : lines) {
         EXPECT_LE(line.size(), 80) << Str(line);
     }
+}
+
+// The equations of x(11)4 after t2 = -10 (Johansen), solved for it: the
+// export demand equation first, its largest part the foreign-currency price
+// times -1 / r1, the parts and the residual adding up to the result as the
+// Results page shows it; saved, every row has the five cells of the grid.
+TEST_F(PageTables, EquationsOfExportsSolvedForThem) {
+    E.ShockVec(FindVariable("t2")) = -10;
+    Solve("A");
+    const Variable x114 = FindVariable("x(11)4");
+    const TEquationBasis b = EquationBasis(E.BaseData, E.NewData, E.Solutions.Items(1).SolValue);
+    TEquationsView view{QStringLiteral("Equations of x(11)4 in A"), x114, csInitial, true,
+                        ExplainVariable(b, x114)};
+    const TEquationsTable t = EquationsTable(view);
+    EXPECT_EQ(Str(t.Table.PrintTitle), "Equations of x(11)4 in A");
+    ASSERT_EQ(t.Table.Rows, static_cast<int>(t.Rows.size()) + 1);
+    EXPECT_EQ(t.Table.FixedRows, 1);
+    const auto cells = [&](int r) {
+        QStringList row;
+        for (int c = 0; c < t.Table.Cols; ++c) {
+            row << t.Table.CellRule(r, c);
+        }
+        return Str(row.join(QLatin1Char('|')));
+    };
+    EXPECT_EQ(cells(0), "Term|Coefficient|Value|Product|Coefficient in flows");
+    EXPECT_EQ(cells(1), "Equation 5: Export demand for good 1| | | | ");
+    EXPECT_EQ(cells(2), "p*(11)  Price of domestic good 1, $US|-2.0000|-3.833|7.666|-1 / r1");
+    EXPECT_EQ(cells(3), "f(11)4  Shift in foreign demand, good 1|2.0000|0.000|0.000|1 / r1");
+    EXPECT_EQ(cells(4), "Residual| | |0.000| ");
+    EXPECT_EQ(cells(5), "Sum: x(11)4| | |" + Str(ResultsCellText(E.Solutions, x114, 1)) + "| ");
+    EXPECT_EQ(t.Rows[1].Kind, erTerm);
+    EXPECT_EQ(t.Rows[1].Var, FindVariable("p*(11)"));
+    EXPECT_EQ(t.Table.RoleAt(2, 0), TCellRole::Link);
+    EXPECT_EQ(t.Table.RoleAt(1, 0), TCellRole::Section);
+    EXPECT_EQ(t.Table.RoleAt(5, 0), TCellRole::Name);
+    EXPECT_EQ(t.Table.RoleAt(2, 4), TCellRole::Name);
+    EXPECT_EQ(t.Table.RoleAt(2, 3), TCellRole::Number);
+    int headings = 0;
+    for (const TEquationsRow& row : t.Rows) {
+        headings += row.Kind == erHeading ? 1 : 0;
+    }
+    EXPECT_EQ(headings, 3); // equations 5, 29 and 35
+    const auto rows = Saved(t.Table);
+    ASSERT_EQ(rows.size(), t.Rows.size() + 1);
+    for (const QStringList& row : rows) {
+        EXPECT_EQ(row.size(), 5);
+    }
+
+    // Coefficients alone: the numbers of the solution are blank.
+    view.HasValues = false;
+    const TEquationsTable alone = EquationsTable(view);
+    EXPECT_EQ(Str(alone.Table.CellRule(2, 2)), " ");
+    for (const TEquationsRow& row : alone.Rows) {
+        EXPECT_TRUE(row.Kind == erHeading || row.Kind == erTerm);
+    }
+}
+
+// The formulas on one line: flows by their symbols, divisions in products
+// enclosed, and an equation solved for each kind of coefficient its variable
+// has (1, -1, a quantity, a signed fraction).
+TEST(EquationText, FormulasInFlows) {
+    const auto v = [](const char* name) { return FindVariable(name); };
+    EXPECT_EQ(Str(PlainSymbol("V<sub>(11)1</sub>")), "V(11)1");
+    EXPECT_EQ(Str(PlainSymbol("&eta;<sub>1</sub> &amp; &#956; &unknown;")),
+              "\u03b71 & \u03bc &unknown;");
+    EXPECT_EQ(Str(CoefficientFormulaText(29, v("x(11)4"))), "-V(11)4 / R1");
+    EXPECT_EQ(Str(CoefficientFormulaText(34, v("x(12)1"))), "-(M1 / MT)\u00b7(V(12)1 / u1)");
+    EXPECT_EQ(Str(CoefficientFormulaText(5, v("c"))), "");
+    const struct {
+        Equation Eq;
+        const char* Part;
+        const char* For;
+        const char* Expected;
+    } solved[] = {
+        {5, "p*(11)", "x(11)4", "-1 / r1"},
+        {5, "f(11)4", "x(11)4", "1 / r1"},
+        {1, "p(11)", "x(11)3", "-(1 + S11 - sd1)"},
+        {39, "c", "cR", "1"},
+        {29, "x(11)3", "x(11)4", "-(V(11)3 / R1) / (V(11)4 / R1)"},
+        {29, "y(11)1", "x(11)4", "g1 / (V(11)4 / R1)"},
+        {34, "x(12)1", "m", "(M1 / MT)\u00b7(V(12)1 / u1)"},
+    };
+    for (const auto& c : solved) {
+        EXPECT_EQ(Str(SolvedCoefficientText(c.Eq, v(c.Part), v(c.For))), c.Expected)
+            << c.Eq << " " << c.Part << " for " << c.For;
+    }
+    EXPECT_EQ(Str(SolvedEquationText(5, v("x(11)4"))), "x(11)4 = (-p*(11) + f(11)4) / r1");
+    EXPECT_EQ(Str(SolvedEquationText(36, v("delB"))),
+              "delB = -(MT / 100)\u00b7m + (ET / 100)\u00b7e");
+    EXPECT_EQ(Str(LinearEquationText(39)), "cR + cpi - c = 0");
+    const auto quantities = QuantitiesOf(5);
+    ASSERT_EQ(quantities.size(), 1u);
+    EXPECT_EQ(quantities[0]->Name, "r1");
+    EXPECT_EQ(Str(FormulaText(ParseFormula(quantities[0]->Formula))),
+              "1 / \u03b71 (1000 when \u03b71 is 0)");
 }
 
 TEST(PrintoutHeader, ShortDateAndLongTimeLeavingOutMidnight) {
