@@ -32,10 +32,10 @@ TEquationBasis EquationBasis(const Data_Real& initial, const Data_Real& updated,
     return b;
 }
 
-TEquationBasis CoefficientBasis(const Data_Real& D) {
+TEquationBasis CoefficientBasis(const Tableau_Real& M) {
     TEquationBasis b;
-    BuildTableau(D, b.Initial);
-    b.Updated = b.Initial;
+    b.Initial = M;
+    b.Updated = M;
     return b;
 }
 

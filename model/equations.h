@@ -40,8 +40,8 @@ struct TEquationBasis {
 // model's error) and the values.
 TEquationBasis EquationBasis(const Data_Real& initial, const Data_Real& updated,
                              const Variable_Real& values);
-// The coefficients of D alone.
-TEquationBasis CoefficientBasis(const Data_Real& D);
+// The coefficients of tableau M alone.
+TEquationBasis CoefficientBasis(const Tableau_Real& M);
 // A stored solution's: the database it was solved from (the default with its
 // data edits), the database its method ended with (found by solving it again,
 // which gives its results bit for bit) and its results. The solve's

@@ -240,7 +240,8 @@ TEquationsTable EquationsTable(const TEquationsView& view) {
     };
     auto role = [roles, rows](int r, int c) {
         if (r <= 0 || r >= rows) {
-            return TCellRole::Title;
+            // The headings of the two columns of names and formulas on the left.
+            return c == 0 || c == EquationsColumns - 1 ? TCellRole::Name : TCellRole::Title;
         }
         if (c == 0) {
             switch ((*roles)[static_cast<std::size_t>(r)]) {

@@ -108,7 +108,8 @@ struct TEquationsTable {
 // for good 1"); its terms follow, the largest first (solved for a variable:
 // the parts of the variable, each coefficient -a(j) / a(v)); with values a
 // residual row, and solved for a variable the sum of the parts. Row 0 and
-// column 0 fixed; term names are links.
+// column 0 fixed; term names are links, equation headings sections, the
+// names and formulas (and their column headings) names.
 TEquationsTable EquationsTable(const TEquationsView& view);
 
 // The page's table as MakeSimTabFromRule builds it.

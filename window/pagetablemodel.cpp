@@ -12,6 +12,12 @@ TPageTableModel::TPageTableModel(TExperimentDoc& doc, unsigned parts, TDescribe 
 TPageTableModel::TPageTableModel(kv::TPageTable table, QObject* parent)
     : TGridModel(parent), FTable(std::move(table)) {}
 
+void TPageTableModel::SetTable(kv::TPageTable table) {
+    beginResetModel();
+    FTable = std::move(table);
+    endResetModel();
+}
+
 void TPageTableModel::SetRoleStyle(kv::TCellRole role, const TCellStyle* style) {
     FRoleStyles[static_cast<std::size_t>(role)] = style;
 }

@@ -26,6 +26,8 @@ public:
 
     // The table as the grid shows it.
     const kv::TPageTable& Table() const { return FTable; }
+    // Shows another table that keeps what it shows.
+    void SetTable(kv::TPageTable table);
 
     int RowCount() const override { return FTable.Rows; }
     int ColCount() const override { return FTable.Cols; }

@@ -112,7 +112,7 @@ const kv::TSolution* TResultsPage::solutionOf(int k) const {
     return k >= 1 && k <= S.Count ? &S.Items(k) : nullptr;
 }
 
-void TResultsPage::ResultsTableCellContextMenu(int, int k, const QPoint& globalPos) {
+void TResultsPage::ResultsTableCellContextMenu(int r, int k, const QPoint& globalPos) {
     const kv::TSolution* sol = solutionOf(k);
     if (!sol) {
         return;
@@ -120,17 +120,34 @@ void TResultsPage::ResultsTableCellContextMenu(int, int k, const QPoint& globalP
     const QString title = QString::fromStdString(sol->Soltitle).trimmed();
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("SolutionMenu"));
+    QAction* equations = nullptr;
+    if (r >= 1 && r <= kv::NumVars) {
+        //: "Equations of x(11)4 in Sim 1...": why a result changed.
+        equations = menu.addAction(
+            tr("&Equations of %1 in %2...").arg(QString::fromStdString(kv::VarName(r)), title));
+        equations->setObjectName(QStringLiteral("EquationsAction"));
+        menu.addSeparator();
+    }
     QAction* contributions = menu.addAction(QStringLiteral("&Contributions to %1...").arg(title));
     contributions->setObjectName(QStringLiteral("ContributionsAction"));
     contributions->setEnabled(sol->Decomposition != nullptr);
     QAction* convergence = menu.addAction(QStringLiteral("C&onvergence of %1...").arg(title));
     convergence->setObjectName(QStringLiteral("ConvergenceAction"));
     QAction* chosen = menu.exec(globalPos);
-    if (chosen == contributions) {
+    if (chosen && chosen == equations) {
+        ShowEquationsOf(r, k);
+    } else if (chosen == contributions) {
         ShowContributions(k);
     } else if (chosen == convergence) {
         ShowConvergence(k);
     }
+}
+
+void TResultsPage::ShowEquationsOf(int r, int k) {
+    if (!solutionOf(k) || r < 1 || r > kv::NumVars || !ShowEquations) {
+        return;
+    }
+    ShowEquations({r, 0, k});
 }
 
 void TResultsPage::ShowContributions(int k) {

@@ -3,6 +3,7 @@
 // opened by a click on its heading.
 #pragma once
 
+#include "equationsdialog.h"
 #include "gridpage.h"
 
 #include <functional>
@@ -44,9 +45,14 @@ public:
     // Runs the column dialog and returns its result; tests replace it.
     std::function<int()> ColumnDialog;
 
-    // The context menu of solution k's column: its contributions and its
-    // convergence, each a table in a window of its own.
+    // The context menu of solution k's column: on a result, the equations of
+    // its variable; the solution's contributions and its convergence, each a
+    // table in a window of its own.
     void ResultsTableCellContextMenu(int r, int k, const QPoint& globalPos);
+    // The menu's command on variable r's result in solution k.
+    void ShowEquationsOf(int r, int k);
+    // Opens the equations window; the main window sets it, tests replace it.
+    std::function<void(const TEquationsRequest& request)> ShowEquations;
     // The menu's two commands for solution k (1..Count).
     void ShowContributions(int k);
     void ShowConvergence(int k);

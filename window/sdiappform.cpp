@@ -7,6 +7,7 @@
 #include "datapage.h"
 #include "documents.h"
 #include "endsignals.h"
+#include "equationsdialog.h"
 #include "experimentdoc.h"
 #include "experimentfiles.h"
 #include "grid.h"
@@ -199,6 +200,15 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
         TTableDialog dialog(table, helpContext, *FOutput, FContext, this);
         dialog.exec();
     };
+    // The equations of a result or of the Tableau page's equation: the
+    // window keeps the solutions and tableau of the moment it opens.
+    const auto showEquations = [this](const TEquationsRequest& request) {
+        const kv::TExperiment& e = FDoc->Experiment();
+        TEquationsDialog dialog(e.Solutions, e.Tableau, request, *FOutput, FContext, this);
+        dialog.exec();
+    };
+    tabResults->ShowEquations = showEquations;
+    tabTableau->ShowEquations = showEquations;
     tabResults->ResultsChart()->PrintRequested = [this] {
         TResultsChartView* chart = tabResults->ResultsChart();
         FOutput->PrintPicture(

@@ -15,7 +15,7 @@
 
 TTableDialog::TTableDialog(const kv::TPageTable& table, int helpContext, TOutputCommands& output,
                            const TPageContext& context, QWidget* parent)
-    : QDialog(parent), FOutput(output) {
+    : QDialog(parent), FOutput(output), FContext(context) {
     setObjectName(QStringLiteral("TableDialog"));
     setWindowTitle(table.PrintTitle);
     SetHelpContext(this, helpContext);
@@ -69,15 +69,15 @@ TTableDialog::TTableDialog(const kv::TPageTable& table, int helpContext, TOutput
     auto* copyKey = new QShortcut(QKeySequence::Copy, this);
     connect(copyKey, &QShortcut::activated, copy, &QPushButton::click);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FGrid, 1);
-    layout->addWidget(buttons);
+    FLayout = new QVBoxLayout(this);
+    FLayout->addWidget(FGrid, 1);
+    FLayout->addWidget(buttons);
 
     // As wide as the table where the screen allows, and about as high as the
     // main window's pages.
     // Beside the columns: the grid's frame and vertical scroll bar and the
     // window's margins.
-    const QMargins margins = layout->contentsMargins();
+    const QMargins margins = FLayout->contentsMargins();
     int width = margins.left() + margins.right() + 2 * FGrid->frameWidth() +
                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FGrid) + 4;
     for (int c = 0; c < table.Cols; ++c) {
@@ -89,6 +89,20 @@ TTableDialog::TTableDialog(const kv::TPageTable& table, int helpContext, TOutput
            std::min(m.RowHeight * (table.Rows + 4), area.height() * 8 / 10));
     close->setDefault(true);
     FGrid->setFocus();
+}
+
+TTableDialog::~TTableDialog() {
+    // The grid may still ask for its cells' styles while the window closes;
+    // these styles go first.
+    FModel->SetRoleStyle(kv::TCellRole::Number, nullptr);
+    FModel->SetRoleStyle(kv::TCellRole::Title, nullptr);
+    FModel->SetRoleStyle(kv::TCellRole::Name, nullptr);
+}
+
+void TTableDialog::SetTable(const kv::TPageTable& table) {
+    setWindowTitle(table.PrintTitle);
+    FModel->SetTable(table);
+    ApplyFixedHeadings(*FGrid, *FModel);
 }
 
 QPushButton* TTableDialog::addButton(const QString& caption, const char* name) {

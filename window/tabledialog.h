@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QPushButton;
+class QVBoxLayout;
 class TOutputCommands;
 
 class TTableDialog : public QDialog {
@@ -17,6 +18,7 @@ public:
     // The window's caption is the table's print title.
     TTableDialog(const kv::TPageTable& table, int helpContext, TOutputCommands& output,
                  const TPageContext& context, QWidget* parent = nullptr);
+    ~TTableDialog() override;
 
     TGrid* Grid() const { return FGrid; }
     const kv::TPageTable& Table() const { return FModel->Table(); }
@@ -24,10 +26,22 @@ public:
     static constexpr int NameColumnUnits = 29;  // as the Results page's variable column
     static constexpr int NumberColumnUnits = 9; // at least; wider where a text needs it
 
+protected:
+    // Shows table instead (Print, Save and Copy write it from now on) under
+    // its print title as the caption.
+    void SetTable(const kv::TPageTable& table);
+    TPageTableModel* Model() const { return FModel; }
+    // The window's controls from top to bottom: the grid, then the buttons.
+    // A derived window inserts its own above the grid.
+    QVBoxLayout* ContentLayout() const { return FLayout; }
+    const TPageContext& Context() const { return FContext; }
+
 private:
     QPushButton* addButton(const QString& caption, const char* name);
 
     TOutputCommands& FOutput;
+    const TPageContext& FContext;
+    QVBoxLayout* FLayout;
     TPageTableModel* FModel;
     TGrid* FGrid;
     TCellStyle FNumber;

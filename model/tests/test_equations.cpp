@@ -182,9 +182,8 @@ TEST_F(ModelTest, ExportsOfGood1AreExplainedByTheirExportDemand) {
 // Before any solve the coefficients stand alone: no values, the terms by the
 // size of their coefficients, and every residual zero.
 TEST_F(ModelTest, CoefficientsAloneAreOrderedBySize) {
-    const kv::TEquationBasis b = kv::CoefficientBasis(E.BaseData);
+    const kv::TEquationBasis b = kv::CoefficientBasis(E.Tableau);
     EXPECT_FALSE(b.HasValues);
-    EXPECT_EQ(b.Initial, E.Tableau);
     const kv::TEquationTerms t = kv::EquationTerms(b, 34);
     const std::vector<kv::TEquationTerm> sorted = kv::TermsBySize(t, kv::csUpdated);
     ASSERT_EQ(sorted.size(), 9u);
@@ -199,7 +198,7 @@ TEST_F(ModelTest, CoefficientsAloneAreOrderedBySize) {
 // A variable whose coefficient is zero in one set and not in the other
 // cannot be solved for with that set; nothing is divided by zero.
 TEST_F(ModelTest, AZeroOwnCoefficientIsNotSolvedFor) {
-    kv::TEquationBasis b = kv::CoefficientBasis(E.BaseData);
+    kv::TEquationBasis b = kv::CoefficientBasis(E.Tableau);
     b.Values(Var("x(11)4")) = 7;
     b.Values(Var("p*(11)")) = -3;
     b.Initial(5, Var("x(11)4")) = 0;

@@ -1,11 +1,20 @@
 // The explanations of a solution on the Results page: the menu of a
 // solution's column opens its contributions and its convergence, each a
-// table in a window of its own that copies like a page.
+// table in a window of its own that copies like a page, and the menu of a
+// result the equations of its variable, which the Tableau page opens for an
+// equation too.
 #include "../../frame/tests/modalwatch.h"
+#include "../../output/tests/savedtext.h"
+#include "celltext.h"
+#include "decimalsep.h"
+#include "equationsdialog.h"
 #include "pagesfixture.h"
 #include "tabledialog.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QWindow>
@@ -28,21 +37,12 @@ struct TShownTable {
 class TestExplainTables : public QObject {
     Q_OBJECT
 
-    // Right-clicks the heading of results column k as the user does (through
-    // the window, so that the click becomes a context-menu request) and
-    // chooses the menu's action; returns the table the action showed.
-    static std::optional<TShownTable> chooseFromMenu(TPagesFixture& f, int k,
-                                                     const QString& action) {
-        std::optional<TShownTable> shown;
-        f.Results()->ShowTable = [&shown](const kv::TPageTable& table, int help) {
-            shown = TShownTable{table, help};
-        };
-        f.GoTo(piResults);
-        TGrid* grid = f.Results()->ResultsTable();
-        QHeaderView* header = grid->horizontalHeader();
-        const int section = k - grid->GridModel()->FixedCols();
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                        header->height() / 2);
+    // Right-clicks at point at of widget as the user does (through the
+    // window, so that the click becomes a context-menu request) and chooses
+    // the menu's action named action; false when the menu had no such
+    // enabled action.
+    static bool rightClickAndChoose(TPagesFixture& f, QWidget* widget, QPoint at,
+                                    const QString& action) {
         bool chosen = false;
         QTimer::singleShot(50, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -60,12 +60,64 @@ class TestExplainTables : public QObject {
             menu->close();
         });
         QWindow* window = f.Form->windowHandle();
-        const QPoint inWindow = header->viewport()->mapTo(f.Form.get(), at);
-        QTest::mouseClick(window, Qt::RightButton, {}, inWindow);
+        QTest::mouseClick(window, Qt::RightButton, {}, widget->mapTo(f.Form.get(), at));
         if (!QTest::qWaitFor([&] { return chosen || !QApplication::activePopupWidget(); })) {
+            return false;
+        }
+        return chosen;
+    }
+
+    // Right-clicks the heading of results column k and chooses the menu's
+    // action; returns the table the action showed.
+    static std::optional<TShownTable> chooseFromMenu(TPagesFixture& f, int k,
+                                                     const QString& action) {
+        std::optional<TShownTable> shown;
+        f.Results()->ShowTable = [&shown](const kv::TPageTable& table, int help) {
+            shown = TShownTable{table, help};
+        };
+        f.GoTo(piResults);
+        TGrid* grid = f.Results()->ResultsTable();
+        QHeaderView* header = grid->horizontalHeader();
+        const int section = k - grid->GridModel()->FixedCols();
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+        if (!rightClickAndChoose(f, header->viewport(), at, action)) {
             return std::nullopt;
         }
-        return chosen ? shown : std::nullopt;
+        return shown;
+    }
+
+    // What a grid shows, row by row.
+    static QList<QStringList> gridCells(const TGrid& grid) {
+        QList<QStringList> rows;
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < grid.ColCount(); ++c) {
+                row << grid.GridModel()->CellText(r, c);
+            }
+            rows << row;
+        }
+        return rows;
+    }
+
+    // The grid row of the first term of variable name in the window.
+    static int termRow(const TEquationsDialog& dialog, const char* name) {
+        const kv::Variable v = kv::FindVariable(name);
+        for (std::size_t i = 0; i < dialog.Rows().size(); ++i) {
+            if (dialog.Rows()[i].Kind == kv::erTerm && dialog.Rows()[i].Var == v) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return 0;
+    }
+
+    // Clicks the variable of grid row r, the fixed column on the left.
+    static void clickTerm(TEquationsDialog& dialog, int r) {
+        QHeaderView* header = dialog.Grid()->verticalHeader();
+        const int section = r - dialog.Grid()->GridModel()->FixedRows();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->width() / 2, header->sectionViewportPosition(section) +
+                                                          header->sectionSize(section) / 2));
     }
 
     // t2 = -10 and a second shock.
@@ -187,6 +239,198 @@ private slots:
         f.Form->Copy1->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")),
                  kv::DataRows + 1);
+    }
+
+    // t2 = -10, Johansen: the menu of the result of x(11)4 opens its
+    // equations, export demand (equation 5) first; every term's value is the
+    // Results page's, the parts add up to its result; Copy and Save write the
+    // grid's cells; a click on a term's variable and Enter on a term's row
+    // show that variable's equations, Alt+Left and Back return.
+    void equationsOfAResultFollowAndGoBack() {
+        TPagesFixture f;
+        f.GoTo(piShocks);
+        QVERIFY(f.EnterShock(f.ShockRow("t2"), "-10"));
+        f.SolveWith(1, QStringLiteral("Sim 1"));
+        QCOMPARE(f.E().Solutions.Count, 1);
+        std::optional<TEquationsRequest> asked;
+        f.Results()->ShowEquations = [&asked](const TEquationsRequest& r) { asked = r; };
+        QVERIFY(f.GoTo(piResults));
+        TGrid* results = f.Results()->ResultsTable();
+        const kv::Variable x114 = kv::FindVariable("x(11)4");
+        results->scrollTo(results->GridModel()->IndexOf(x114, 1));
+        const QRect cell = results->CellRect(x114, 1);
+        QVERIFY(rightClickAndChoose(f, results->viewport(), cell.center(),
+                                    QStringLiteral("EquationsAction")));
+        QVERIFY(asked);
+        QCOMPARE(asked->Var, x114);
+        QCOMPARE(asked->Solution, 1);
+
+        TEquationsDialog dialog(f.E().Solutions, f.E().Tableau, *asked, f.Form->OutputCommands(),
+                                f.Form->PageContext(), f.Form.get());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Equations of x(11)4 in Sim 1 (initial "
+                                                      "coefficients)"));
+        QCOMPARE(dialog.Rows().front().Kind, kv::erHeading);
+        QCOMPARE(dialog.Rows().front().Eq, 5);
+        QVERIFY2(dialog.Summary()->text().startsWith(
+                     "x(11)4 rose 7.666 % in Sim 1, mainly through p*(11) (-3.833 % "),
+                 qPrintable(dialog.Summary()->text()));
+        const TGridModel* cells = dialog.Grid()->GridModel();
+        int terms = 0;
+        for (int r = 1; r < cells->RowCount(); ++r) {
+            const kv::TEquationsRow& row = dialog.Rows()[static_cast<std::size_t>(r - 1)];
+            if (row.Kind == kv::erTerm) {
+                ++terms;
+                QCOMPARE(cells->CellText(r, 2), f.ResultText(row.Var, 1).remove(QLatin1Char('#')));
+            } else if (row.Kind == kv::erSum) {
+                QCOMPARE(cells->CellText(r, 3), f.ResultText(x114, 1));
+            }
+        }
+        QVERIFY(terms >= 9); // 2 in equation 5, 5 in 29, 4 in 35
+
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CopyButton")),
+                          Qt::LeftButton);
+        QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.takeLast(), QString());
+        QList<QStringList> copied;
+        for (const QString& line : lines) {
+            copied << line.split(QLatin1Char('\t'));
+        }
+        QCOMPARE(copied, gridCells(*dialog.Grid()));
+        const QString file = f.Dir.filePath(QStringLiteral("equations.csv"));
+        WhenModalShown([file](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            QVERIFY(fd);
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file);
+            static_cast<QDialog*>(fd)->accept();
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("SaveButton")),
+                          Qt::LeftButton);
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        lines = QString::fromUtf8(saved.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.takeLast(), QString());
+        QList<QStringList> fields;
+        for (const QString& line : lines) {
+            fields << kvtest::Fields(line, kv::CsvSeparator());
+        }
+        QCOMPARE(fields, gridCells(*dialog.Grid()));
+
+        // Follow y(11)1 with a click on it, then p(11) with Enter on its row.
+        QVERIFY(!dialog.BackButton()->isEnabled());
+        const int y111 = termRow(dialog, "y(11)1");
+        QVERIFY(y111 > 0);
+        clickTerm(dialog, y111);
+        QCOMPARE(dialog.Request().Var, kv::FindVariable("y(11)1"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Equations of y(11)1 in Sim 1 (initial "
+                                                      "coefficients)"));
+        QVERIFY(dialog.BackButton()->isEnabled());
+        dialog.Grid()->setFocus();
+        dialog.Grid()->SetActiveCell(termRow(dialog, "p(11)"), 2);
+        QTest::keyClick(dialog.Grid(), Qt::Key_Return);
+        QVERIFY(dialog.isVisible()); // Enter follows, it does not close
+        QCOMPARE(dialog.Request().Var, kv::FindVariable("p(11)"));
+        QTest::keyClick(dialog.Grid(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(dialog.Request().Var, kv::FindVariable("y(11)1"));
+        QTest::mouseClick(dialog.BackButton(), Qt::LeftButton);
+        QCOMPARE(dialog.Request().Var, x114);
+        QCOMPARE(dialog.Grid()->ActiveRow(), y111); // where it was
+        QVERIFY(!dialog.BackButton()->isEnabled());
+
+        // The updated coefficients, chosen from the keyboard.
+        dialog.CoefficientBox()->setFocus();
+        QTest::keyClick(dialog.CoefficientBox(), Qt::Key_Down);
+        QCOMPARE(dialog.CoefficientSet(), kv::csUpdated);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Equations of x(11)4 in Sim 1 (updated "
+                                                      "coefficients)"));
+        dialog.close();
+    }
+
+    // A click on an equation's number on the Tableau page shows the equation
+    // with the coefficients alone before any solve, and with the values of
+    // the solution stored last after one; the menu key offers it too.
+    void tableauShowsAnEquation() {
+        TPagesFixture f;
+        std::optional<TEquationsRequest> asked;
+        f.Tableau()->ShowEquations = [&asked](const TEquationsRequest& r) { asked = r; };
+        QVERIFY(f.GoTo(piTableau));
+        TGrid* tableau = f.Tableau()->TableauTable();
+        QHeaderView* numbers = tableau->verticalHeader();
+        const auto clickEquation = [&](int eq) {
+            tableau->scrollTo(tableau->GridModel()->IndexOf(eq, 1));
+            const int section = eq - tableau->GridModel()->FixedRows();
+            QTest::mouseClick(
+                numbers->viewport(), Qt::LeftButton, {},
+                QPoint(numbers->width() / 2, numbers->sectionViewportPosition(section) +
+                                                 numbers->sectionSize(section) / 2));
+        };
+        clickEquation(5);
+        QVERIFY(asked);
+        QCOMPARE(asked->Eq, 5);
+        QCOMPARE(asked->Var, 0);
+        QCOMPARE(asked->Solution, 0);
+        {
+            TEquationsDialog dialog(f.E().Solutions, f.E().Tableau, *asked,
+                                    f.Form->OutputCommands(), f.Form->PageContext(), f.Form.get());
+            QCOMPARE(dialog.windowTitle(),
+                     QStringLiteral("Equation 5 (coefficients of the Tableau page)"));
+            QVERIFY(!dialog.CoefficientBox()->isEnabled());
+            const TGridModel* cells = dialog.Grid()->GridModel();
+            QCOMPARE(cells->RowCount(), 5); // headings, equation 5, three terms
+            for (int r = 2; r < cells->RowCount(); ++r) {
+                const kv::Variable v = dialog.Rows()[static_cast<std::size_t>(r - 1)].Var;
+                QCOMPARE(cells->CellText(r, 1), kv::FormatReal(f.E().Tableau(5, v), 0, 4));
+                QCOMPARE(cells->CellText(r, 2), QStringLiteral(" "));
+            }
+        }
+
+        f.GoTo(piShocks);
+        QVERIFY(f.EnterShock(f.ShockRow("t2"), "-10"));
+        f.SolveWith(2, QStringLiteral("E4"));
+        QVERIFY(f.GoTo(piTableau));
+        asked.reset();
+        clickEquation(29);
+        QVERIFY(asked);
+        QCOMPARE(asked->Solution, 1);
+        TEquationsDialog dialog(f.E().Solutions, f.E().Tableau, *asked, f.Form->OutputCommands(),
+                                f.Form->PageContext(), f.Form.get());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Equation 29 in E4 (initial coefficients)"));
+        const TGridModel* cells = dialog.Grid()->GridModel();
+        double sum = 0;
+        for (int r = 2; r < cells->RowCount() - 1; ++r) {
+            QCOMPARE(dialog.Rows()[static_cast<std::size_t>(r - 1)].Kind, kv::erTerm);
+            sum += cells->CellText(r, 3).toDouble();
+        }
+        QCOMPARE(dialog.Rows().back().Kind, kv::erResidual);
+        // Each product rounded to three decimals.
+        QVERIFY(std::abs(sum - cells->CellText(cells->RowCount() - 1, 3).toDouble()) <= 4e-3);
+
+        // The menu key on a cell of equation 5 offers the equation.
+        asked.reset();
+        tableau->setFocus();
+        tableau->SetActiveCell(5, 14);
+        bool chosen = false;
+        QTimer::singleShot(50, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* item : menu->actions()) {
+                if (item->objectName() == QStringLiteral("EquationAction")) {
+                    QCOMPARE(item->text(),
+                             QStringLiteral("E&quation 5: Export demand for good 1..."));
+                    QTest::keyClick(menu, Qt::Key_Q);
+                    chosen = true;
+                }
+            }
+        });
+        // What the platform makes of the menu key: a keyboard context-menu request.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QApplication::sendEvent(tableau, &menuKey);
+        QVERIFY(QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }));
+        QVERIFY(asked);
+        QCOMPARE(asked->Eq, 5);
     }
 };
 
