@@ -61,6 +61,9 @@ TEquationTerms EquationTerms(const TEquationBasis& b, Equation eq) {
             const auto set = static_cast<TCoefficientSet>(s);
             term.Coefficient[s] = b.Coefficient(set, eq, v);
             term.Term[s] = term.Coefficient[s] * term.Value;
+            if (term.Term[s] == 0) {
+                term.Term[s] = 0; // no "-0" for a zero value times a negative coefficient
+            }
             t.Residual[s] += term.Term[s];
         }
         t.Terms.push_back(term);

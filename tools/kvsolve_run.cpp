@@ -3,6 +3,8 @@
 #include "closurecheck.h"
 #include "decompose.h"
 #include "divisors.h"
+#include "equations.h"
+#include "equationsource.h"
 #include "experimentfile.h"
 #include "model.h"
 
@@ -543,6 +545,34 @@ nlohmann::ordered_json EulerJson(const kv::TExperiment& E, const std::vector<int
     return doc;
 }
 
+// Every equation with its terms: the coefficient of each variable in the
+// tableau of the initial database, of the updated one and their mean, the
+// variable's result and their products, and the residual (their sum).
+nlohmann::ordered_json EquationsJson(const kv::TExperiment& E) {
+    const kv::TEquationBasis b = kv::EquationBasis(E.BaseData, E.NewData, E.ShockVec);
+    const auto bySet = [](const kv::TBySet& x) {
+        return nlohmann::ordered_json{{"initial", x[kv::csInitial]},
+                                      {"updated", x[kv::csUpdated]},
+                                      {"average", x[kv::csAverage]}};
+    };
+    nlohmann::ordered_json equations = nlohmann::ordered_json::array();
+    for (kv::Equation eq = 1; eq <= kv::NumEqs; ++eq) {
+        const kv::TEquationTerms t = kv::EquationTerms(b, eq);
+        nlohmann::ordered_json terms = nlohmann::ordered_json::array();
+        for (const kv::TEquationTerm& term : t.Terms) {
+            terms.push_back({{"variable", kv::VarName(term.Var)},
+                             {"coefficient", bySet(term.Coefficient)},
+                             {"value", term.Value},
+                             {"term", bySet(term.Term)}});
+        }
+        equations.push_back({{"equation", eq},
+                             {"title", kv::EquationDocOf(eq).Title},
+                             {"terms", terms},
+                             {"residual", bySet(t.Residual)}});
+    }
+    return equations;
+}
+
 // What no equation of a singular (or nearly singular) closure pins down, and
 // the single exchanges that cure it.
 nlohmann::ordered_json SingularJson(const kv::TClosureCheck& check) {
@@ -580,6 +610,7 @@ struct TRunOptions {
     bool Decompose;
     std::vector<int> Steps;
     bool Explain;
+    bool Equations;
     std::string File; // the experiment file; empty: the default experiment
 };
 
@@ -700,6 +731,9 @@ int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
             if (res.singular && o.Explain) {
                 doc["singular"] = SingularJson(*check);
             }
+            if (o.Equations && solved) {
+                doc["equations"] = EquationsJson(E);
+            }
         }
         if (unreliable) {
             err << "kvsolve: Warning: " << warning << '\n';
@@ -757,6 +791,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool decompose = false;
     std::vector<int> steps;
     bool explain = false;
+    bool equations = false;
     app.set_version_flag("--version",
                          std::string("kvsolve " WINVELMAR_VERSION "\n" WINVELMAR_LICENCE),
                          "Print the version and the licence, then stop");
@@ -797,6 +832,10 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     app.add_flag("--explain", explain,
                  "json: for a singular closure, add what it leaves undetermined and the single "
                  "exchanges that make it solvable (\"singular\")");
+    app.add_flag("--equations", equations,
+                 "json: add every equation's terms, each variable's coefficient in the initial "
+                 "and the updated database and their average, times its result, and the "
+                 "residual (\"equations\")");
     app.add_flag("--variables", listVariables,
                  "List index, name, description and closure of every variable (--format csv: "
                  "as CSV), then stop");
@@ -844,7 +883,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     for (const auto& [flag, given] :
          {std::pair{"--decompose", decompose}, std::pair{"--steps", !steps.empty()},
-          std::pair{"--explain", explain}}) {
+          std::pair{"--explain", explain}, std::pair{"--equations", equations}}) {
         if (given && format != "json") {
             err << "kvsolve: " << flag << ": only with --format json\n";
             return ExitUsage;
@@ -884,10 +923,11 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return ExitError;
     }
 
-    TRunOptions run{
-        method,  swaps,       shocks,        dataEdits, title,     app.count("--title") > 0,
-        format,  updatedData, listVariables, save,      decompose, steps,
-        explain, {}};
+    TRunOptions run{method,    swaps,       shocks,
+                    dataEdits, title,       app.count("--title") > 0,
+                    format,    updatedData, listVariables,
+                    save,      decompose,   steps,
+                    explain,   equations,   {}};
     if (experiments.empty()) {
         nlohmann::ordered_json doc;
         const int status = SolveExperiment(run, out, err, doc);

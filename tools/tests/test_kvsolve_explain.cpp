@@ -1,13 +1,14 @@
 // kvsolve's explanations of a result: --decompose (the part of every result
-// due to each exogenous variable), --steps (Euler with any number of steps)
-// and --explain (what a singular closure leaves undetermined, and the
-// exchanges that cure it).
+// due to each exogenous variable), --steps (Euler with any number of steps),
+// --explain (what a singular closure leaves undetermined, and the exchanges
+// that cure it) and --equations (every equation's terms with the results).
 #include "kvsolve_fixture.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -127,11 +128,82 @@ TEST_F(KvSolveExplain, SingularClosureNamesThePriceLevelAndEveryListedExchangeCu
     EXPECT_FALSE(sound.contains("warning"));
 }
 
+// --equations: the coefficients are the tableaus built here from the initial
+// database and from the updated one the run printed, every variable with a
+// coefficient in either listed in column order, each term its coefficient
+// times the result, the residual their sum (zero to rounding for Johansen
+// with the initial coefficients). A run that does not solve has none.
+TEST_F(KvSolveExplain, EquationsAreBothTableausTimesTheResults) {
+    for (const char* method : {"1", "5"}) {
+        SCOPED_TRACE(method);
+        const json doc = Solved({"--shock", "t2=-10", "--shock", "k1=5", "--data", "1,3=20",
+                                 "--method", method, "--equations", "--updated-data"});
+        kv::Data_Real initial;
+        kv::DefaultData(initial);
+        initial(1, 3) = 20;
+        ASSERT_FALSE(kv::DeriveData(initial));
+        kv::Data_Real updated;
+        for (int r = 1; r <= kv::DataRows; ++r) {
+            for (int c = 1; c <= kv::DataCols; ++c) {
+                updated(r, c) = doc["updated_data"]["values"][r - 1][c - 1].get<double>();
+            }
+        }
+        auto a = std::make_unique<kv::Tableau_Real>();
+        auto u = std::make_unique<kv::Tableau_Real>();
+        kv::BuildTableau(initial, *a);
+        kv::BuildTableau(updated, *u);
+        const json& equations = doc["equations"];
+        ASSERT_EQ(equations.size(), std::size_t(kv::NumEqs));
+        for (int eq = 1; eq <= kv::NumEqs; ++eq) {
+            const json& e = equations[static_cast<std::size_t>(eq - 1)];
+            EXPECT_EQ(e["equation"], eq);
+            EXPECT_FALSE(e["title"].get<std::string>().empty());
+            std::vector<std::string> expected;
+            for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
+                if ((*a)(eq, v) != 0 || (*u)(eq, v) != 0) {
+                    expected.push_back(kv::VarName(v));
+                }
+            }
+            std::vector<std::string> listed;
+            double sum = 0;
+            double largest = 0;
+            for (const json& term : e["terms"]) {
+                const std::string name = term["variable"];
+                listed.push_back(name);
+                const kv::Variable v = kv::FindVariable(name);
+                const double value = doc["results"][name];
+                EXPECT_EQ(term["value"].get<double>(), value);
+                EXPECT_EQ(term["coefficient"]["initial"].get<double>(), (*a)(eq, v)) << name;
+                EXPECT_NEAR(term["coefficient"]["updated"].get<double>(), (*u)(eq, v),
+                            1e-12 * std::max(1.0, std::fabs((*u)(eq, v))))
+                    << name;
+                EXPECT_NEAR(term["coefficient"]["average"].get<double>(),
+                            ((*a)(eq, v) + (*u)(eq, v)) / 2,
+                            1e-12 * std::max(1.0, std::fabs((*a)(eq, v))));
+                EXPECT_EQ(term["term"]["initial"].get<double>(), (*a)(eq, v) * value);
+                sum += term["term"]["initial"].get<double>();
+                largest = std::max(largest, std::fabs(term["term"]["initial"].get<double>()));
+            }
+            EXPECT_EQ(listed, expected) << "equation " << eq;
+            EXPECT_NEAR(e["residual"]["initial"].get<double>(), sum,
+                        1e-12 * std::max(1.0, largest));
+            if (std::string(method) == "1") {
+                EXPECT_LE(std::fabs(e["residual"]["initial"].get<double>()), 1e-9 * largest)
+                    << "equation " << eq;
+            }
+        }
+    }
+    const RunResult singular = Run({"--swap", "x(32)1:phi", "--equations"});
+    EXPECT_EQ(singular.status, kvsolve::ExitSingular);
+    EXPECT_FALSE(json::parse(singular.out).contains("equations"));
+}
+
 TEST_F(KvSolveExplain, OptionsOnlyInJsonAndStepsInRange) {
     const std::pair<Args, const char*> cases[] = {
         {{"--decompose", "--format", "long-csv"}, "kvsolve: --decompose: only with --format json"},
         {{"--explain", "--format", "long-csv"}, "kvsolve: --explain: only with --format json"},
         {{"--steps", "2", "--format", "long-csv"}, "kvsolve: --steps: only with --format json"},
+        {{"--equations", "--format", "csv"}, "kvsolve: --equations: only with --format json"},
         {{"--steps", "0"}, "kvsolve: --steps 0: the number of steps is from 1 to 10000"},
         {{"--steps", "10001"}, "kvsolve: --steps 10001: the number of steps is from 1 to 10000"},
     };
