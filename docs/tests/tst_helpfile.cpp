@@ -82,6 +82,7 @@ private slots:
         QTest::newRow("charts") << 231 << "Reading the charts";
         QTest::newRow("decomposition") << 208 << "Where a result comes from";
         QTest::newRow("accuracy") << 209 << "How exact is a solution";
+        QTest::newRow("equations") << 212 << "Why a result changed: reading an equation";
     }
     void everyContextNumberHasItsTopic() {
         QFETCH(int, context);
