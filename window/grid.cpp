@@ -518,7 +518,7 @@ bool TGrid::TextFits(int r, int c, const QRect& shown) const {
         return true;
     }
     const TCellStyle& style = FModel->StyleAt(r, c);
-    const QRect textRect = shown.adjusted(style.Margin, style.Margin, -style.Margin, -style.Margin);
+    const QRect textRect = shown.adjusted(style.Margin, 1, -style.Margin, -1);
     const QString text = FModel->CellText(r, c);
     const QFontMetrics metrics(style.Font);
     if (!style.WordWrap) {
@@ -650,7 +650,7 @@ void TGrid::PaintCell(QPainter* painter, const QRect& rect, int r, int c, bool h
     const TCellStyle& style = FModel->StyleAt(r, c);
     painter->setPen(colours.Text);
     painter->setFont(style.Font);
-    const QRect textRect = rect.adjusted(style.Margin, style.Margin, -style.Margin, -style.Margin);
+    const QRect textRect = rect.adjusted(style.Margin, 1, -style.Margin, -1);
     const int flags = static_cast<int>(style.Alignment) | (style.WordWrap ? Qt::TextWordWrap : 0);
     painter->drawText(textRect, flags, FModel->CellText(r, c));
 }

@@ -26,8 +26,9 @@
 // How a cell is drawn, and whether it opens the numeric editor.
 struct TCellStyle {
     Qt::Alignment Alignment = Qt::AlignRight | Qt::AlignVCenter;
-    int Margin = 1;    // pixels between the text and the cell's edges
-    QFont Font;        // set with ApplyScreenFont by the page
+    int Margin =
+        1;      // pixels between the text and the cell's left and right edges (1 above and below)
+    QFont Font; // set with ApplyScreenFont by the page
     QColor TextColor;  // invalid: the window-text colour
     QColor Background; // invalid: the grid's background
     bool WordWrap = false;

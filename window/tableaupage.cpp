@@ -3,6 +3,7 @@
 #include "equationsource.h"
 #include "experimentdoc.h"
 
+#include <QHeaderView>
 #include <QMenu>
 
 TTableauPage::TTableauPage(const TPageContext& context, QWidget* parent)
@@ -11,6 +12,8 @@ TTableauPage::TTableauPage(const TPageContext& context, QWidget* parent)
                 new TPageTableModel(*context.Doc, kv::chTableau, kv::TableauPageTable), context,
                 parent) {
     Grid()->setStatusTip(QStringLiteral("Use the scrollbars to move through the table"));
+    Grid()->verticalHeader()->setStatusTip(
+        tr("Click an equation's number to see the equation with its terms"));
     connect(Grid(), &TGrid::LockedCellClick, this, &TTableauPage::TableauTableLockedCellClick);
     connect(Grid(), &TGrid::CellContextMenu, this, &TTableauPage::TableauTableCellContextMenu);
 }
