@@ -8,12 +8,10 @@
 #include "vkdebuginfo.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -415,18 +413,9 @@ bool TEquationsDialog::eventFilter(QObject* object, QEvent* event) {
 }
 
 void TEquationsDialog::fitToScreen() {
-    // As wide as the columns and the window's frame need, as high as most of
-    // the screen: the grid takes what the texts above it leave.
-    int width = 0;
-    for (int c = 0; c < Grid()->ColCount(); ++c) {
-        width += Grid()->ColWidth(c);
-    }
-    const QMargins margins = ContentLayout()->contentsMargins();
-    width += margins.left() + margins.right() + 2 * Grid()->frameWidth() +
-             style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid()) + 4;
-    width = std::max(width, ContentLayout()->minimumSize().width());
-    const QScreen* screen =
-        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // As wide as the columns need, as high as most of the screen: the grid
+    // takes what the texts above it leave.
+    const QRect area = ScreenArea();
+    const int width = std::max(FittingWidth(), ContentLayout()->minimumSize().width());
     resize(std::min(width, area.width() * 9 / 10), area.height() * 8 / 10);
 }

@@ -75,17 +75,8 @@ TTableDialog::TTableDialog(const kv::TPageTable& table, int helpContext, TOutput
 
     // As wide as the table where the screen allows, and about as high as the
     // main window's pages.
-    // Beside the columns: the grid's frame and vertical scroll bar and the
-    // window's margins.
-    const QMargins margins = FLayout->contentsMargins();
-    int width = margins.left() + margins.right() + 2 * FGrid->frameWidth() +
-                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FGrid) + 4;
-    for (int c = 0; c < table.Cols; ++c) {
-        width += FGrid->ColWidth(c);
-    }
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(width, area.width() * 9 / 10),
+    const QRect area = ScreenArea();
+    resize(std::min(FittingWidth(), area.width() * 9 / 10),
            std::min(m.RowHeight * (table.Rows + 4), area.height() * 8 / 10));
     close->setDefault(true);
     FGrid->setFocus();
@@ -97,6 +88,24 @@ TTableDialog::~TTableDialog() {
     FModel->SetRoleStyle(kv::TCellRole::Number, nullptr);
     FModel->SetRoleStyle(kv::TCellRole::Title, nullptr);
     FModel->SetRoleStyle(kv::TCellRole::Name, nullptr);
+}
+
+int TTableDialog::FittingWidth() const {
+    // Beside the columns: the grid's frame and vertical scroll bar and the
+    // window's margins.
+    const QMargins margins = FLayout->contentsMargins();
+    int width = margins.left() + margins.right() + 2 * FGrid->frameWidth() +
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FGrid) + 4;
+    for (int c = 0; c < FGrid->ColCount(); ++c) {
+        width += FGrid->ColWidth(c);
+    }
+    return width;
+}
+
+QRect TTableDialog::ScreenArea() const {
+    const QScreen* screen =
+        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 void TTableDialog::SetTable(const kv::TPageTable& table) {

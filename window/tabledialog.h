@@ -35,6 +35,11 @@ protected:
     // A derived window inserts its own above the grid.
     QVBoxLayout* ContentLayout() const { return FLayout; }
     const TPageContext& Context() const { return FContext; }
+    // The width that shows every column whole, with the grid's frame and
+    // scroll bar and the window's margins.
+    int FittingWidth() const;
+    // The part of the screen windows may take.
+    QRect ScreenArea() const;
 
 private:
     QPushButton* addButton(const QString& caption, const char* name);

@@ -24,6 +24,19 @@ struct TShownDialog {
     QString Detail; // what the dialog's Explain button shows; empty: no such button
 };
 
+// What a grid shows, cell by cell, row by row.
+inline QList<QStringList> GridCells(const TGrid& grid) {
+    QList<QStringList> rows;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            row << grid.GridModel()->CellText(r, c);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 class TFormFixture {
 public:
     explicit TFormFixture(bool idlePreparation = false) {

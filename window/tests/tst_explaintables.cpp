@@ -87,19 +87,6 @@ class TestExplainTables : public QObject {
         return shown;
     }
 
-    // What a grid shows, row by row.
-    static QList<QStringList> gridCells(const TGrid& grid) {
-        QList<QStringList> rows;
-        for (int r = 0; r < grid.RowCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < grid.ColCount(); ++c) {
-                row << grid.GridModel()->CellText(r, c);
-            }
-            rows << row;
-        }
-        return rows;
-    }
-
     // The grid row of the first term of variable name in the window.
     static int termRow(const TEquationsDialog& dialog, const char* name) {
         const kv::Variable v = kv::FindVariable(name);
@@ -299,7 +286,7 @@ private slots:
         for (const QString& line : lines) {
             copied << line.split(QLatin1Char('\t'));
         }
-        QCOMPARE(copied, gridCells(*dialog.Grid()));
+        QCOMPARE(copied, GridCells(*dialog.Grid()));
         const QString file = f.Dir.filePath(QStringLiteral("equations.csv"));
         WhenModalShown([file](QWidget* w) {
             auto* fd = qobject_cast<QFileDialog*>(w);
@@ -317,7 +304,7 @@ private slots:
         for (const QString& line : lines) {
             fields << kvtest::Fields(line, kv::CsvSeparator());
         }
-        QCOMPARE(fields, gridCells(*dialog.Grid()));
+        QCOMPARE(fields, GridCells(*dialog.Grid()));
 
         // Follow y(11)1 with a click on it, then p(11) with Enter on its row.
         QVERIFY(!dialog.BackButton()->isEnabled());

@@ -24,23 +24,6 @@ using namespace kv;
 using kvtest::Fields;
 using kvtest::Words;
 
-namespace {
-
-// What the grid shows, cell by cell.
-QList<QStringList> GridCells(const TGrid& grid) {
-    QList<QStringList> rows;
-    for (int r = 0; r < grid.RowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < grid.ColCount(); ++c) {
-            row << grid.GridModel()->CellText(r, c);
-        }
-        rows << row;
-    }
-    return rows;
-}
-
-} // namespace
-
 class TestOutputMenus : public QObject {
     Q_OBJECT
 
