@@ -117,6 +117,9 @@ void TTableDialog::SetTable(const kv::TPageTable& table) {
 QPushButton* TTableDialog::addButton(const QString& caption, const char* name) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
+    // Read out as its caption without the mnemonic and the dots.
+    button->setAccessibleName(
+        QString(caption).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
     button->setAutoDefault(false);
     return button;
 }
