@@ -29,6 +29,7 @@ TEquationBasis EquationBasis(const Data_Real& initial, const Data_Real& updated,
     BuildTableau(updated, b.Updated);
     b.Values = values;
     b.HasValues = true;
+    b.HasUpdated = true;
     return b;
 }
 
@@ -43,7 +44,12 @@ TEquationBasis SolutionBasis(const TSolution& sol) {
     const TExperiment e = ExperimentOf(sol.Inputs);
     auto updated = std::make_unique<Data_Real>();
     Variable_Real values = e.ShockVec;
-    SolveModel(sol.Method, e.BaseData, *updated, values, e.Closure);
+    const SolveResult solved = SolveModel(sol.Method, e.BaseData, *updated, values, e.Closure);
+    if (solved.singular || solved.negativeFlow) {
+        TEquationBasis b = EquationBasis(e.BaseData, e.BaseData, sol.SolValue);
+        b.HasUpdated = false;
+        return b;
+    }
     return EquationBasis(e.BaseData, *updated, sol.SolValue);
 }
 

@@ -32,6 +32,9 @@ struct TEquationBasis {
     // False for coefficients alone, before any solution: the values are 0
     // and the updated database is the initial one.
     bool HasValues = false;
+    // False when the updated database is not known (a solution that does not
+    // solve again from its inputs): Updated is then the initial tableau.
+    bool HasUpdated = false;
 
     double Coefficient(TCoefficientSet set, Equation eq, Variable v) const;
 };
@@ -44,7 +47,8 @@ TEquationBasis EquationBasis(const Data_Real& initial, const Data_Real& updated,
 TEquationBasis CoefficientBasis(const Tableau_Real& M);
 // A stored solution's: the database it was solved from (the default with its
 // data edits), the database its method ended with (found by solving it again,
-// which gives its results bit for bit) and its results. The solve's
+// which gives its results bit for bit; not known when that solve fails, as it
+// may for a solution read from an edited file) and its results. The solve's
 // floating-point and input-output errors propagate.
 TEquationBasis SolutionBasis(const TSolution& sol);
 

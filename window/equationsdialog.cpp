@@ -103,9 +103,6 @@ TEquationsDialog::TEquationsDialog(const kv::TSolutionStore& solutions,
     FSetBox->addItem(tr("Initial database"), kv::csInitial);
     FSetBox->addItem(tr("Updated database"), kv::csUpdated);
     FSetBox->addItem(tr("Average of the two"), kv::csAverage);
-    FSetBox->setToolTip(
-        tr("The coefficients of the database the solution started from, of the database it "
-           "ended with, or the mean of the two"));
     auto* setLabel = new QLabel(tr("C&oefficients of:"), this);
     setLabel->setBuddy(FSetBox);
 
@@ -231,11 +228,21 @@ void TEquationsDialog::rebuild(int r) {
     if (!b) {
         return;
     }
-    // Coefficients alone have one set.
-    FSetBox->setEnabled(b->HasValues);
+    // Coefficients alone have one set, and so has a solution whose updated
+    // database is not known.
+    if (!b->HasUpdated && CoefficientSet() != kv::csInitial) {
+        const QSignalBlocker block(FSetBox);
+        FSetBox->setCurrentIndex(FSetBox->findData(kv::csInitial));
+    }
+    FSetBox->setEnabled(b->HasUpdated);
+    FSetBox->setToolTip(b->HasValues && !b->HasUpdated
+                            ? tr("This solution does not solve again from its inputs, so the "
+                                 "database it ended with is not known")
+                            : tr("The coefficients of the database the solution started from, "
+                                 "of the database it ended with, or the mean of the two"));
     kv::TEquationsView view;
     view.For = FRequest.Var;
-    view.Set = b->HasValues ? CoefficientSet() : kv::csInitial;
+    view.Set = CoefficientSet();
     view.HasValues = b->HasValues;
     if (FRequest.Var != 0) {
         view.Equations = kv::ExplainVariable(*b, FRequest.Var);

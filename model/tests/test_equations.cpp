@@ -238,3 +238,22 @@ TEST_F(ModelTest, BuiltInEquationsSourceDescribesTheTableau) {
         EXPECT_TRUE(faults.empty()) << faults.front();
     }
 }
+
+// A stored solution that no longer solves from its inputs (a hand-edited
+// file) keeps its values, but the database it ended with is not known: the
+// updated coefficients are the initial ones, and say so.
+TEST_F(ModelTest, ASolutionThatDoesNotSolveAgainHasNoUpdatedDatabase) {
+    Swap("x(32)1", "phi"); // equation 32 without an endogenous variable
+    kv::TSolution sol;
+    sol.Method = 1;
+    sol.Inputs = E.CurrentInputs();
+    sol.SolValue(Var("x(11)4")) = 7;
+    const kv::TEquationBasis b = kv::SolutionBasis(sol);
+    EXPECT_TRUE(b.HasValues);
+    EXPECT_FALSE(b.HasUpdated);
+    EXPECT_EQ(b.Updated, b.Initial);
+    EXPECT_EQ(b.Values(Var("x(11)4")), 7);
+    kv::TExperiment solved;
+    ASSERT_TRUE(solved.Solve(1).success);
+    EXPECT_TRUE(kv::SolutionBasis(solved.Solutions.Items(1)).HasUpdated);
+}
