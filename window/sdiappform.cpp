@@ -226,6 +226,11 @@ TSDIAppForm::~TSDIAppForm() {
     if (FBusyCursor) {
         QApplication::restoreOverrideCursor();
     }
+    // The document outlives this part of the window (QWidget deletes it with
+    // the other children): what it and its undo stack signal while they go
+    // must not reach the window's handlers.
+    FDoc->UndoStack()->disconnect(this);
+    FDoc->disconnect(this);
 }
 
 void TSDIAppForm::buildMenu() {
