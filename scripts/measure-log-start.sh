@@ -23,35 +23,18 @@ fi
 program=$(cd "$BUILD_DIR/app" && pwd)/WinVELMAR
 [ -x "$program" ] || { echo "no $program" >&2; exit 1; }
 
-display=${DISPLAY_NUMBER:-99}
-while [ -z "${DISPLAY_NUMBER:-}" ] && { [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; }; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source scripts/virtual-screen.sh
+start_virtual_screen 1280x1024x24
 work=$(mktemp -d)
 app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_virtual_screen
   wait 2>/dev/null || true
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$display"
-# A window manager where there is one (the window takes the keyboard without).
-wm=""
-if command -v openbox >/dev/null 2>&1; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
-fi
 
 now_ms() { date +%s%3N; }
 
@@ -68,12 +51,7 @@ run_once() {
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" TEMP="$temp" QT_QPA_PLATFORM=xcb \
     "${launch[@]}" >/dev/null 2>"$work/stderr" &
   app=$!
-  win=""
-  for _ in $(seq 2000); do
-    win=$(xdotool search --onlyvisible --name '^WinVELMAR' 2>/dev/null | head -1) || true
-    [ -n "$win" ] && break
-    sleep 0.005
-  done
+  win=$(wait_for_window)
   t1=$(now_ms)
   [ -n "$win" ] || { echo "the window did not show" >&2; exit 1; }
   sleep 0.5 # let it settle before Exit
@@ -122,12 +100,7 @@ run_orphaned() {
     echo $! >"$work/pid"
   )
   pid=$(cat "$work/pid")
-  win=""
-  for _ in $(seq 2000); do
-    win=$(xdotool search --onlyvisible --name '^WinVELMAR' 2>/dev/null | head -1) || true
-    [ -n "$win" ] && break
-    sleep 0.005
-  done
+  win=$(wait_for_window)
   [ -n "$win" ] || { echo "the window did not show" >&2; exit 1; }
   sleep 0.5
   xdotool windowfocus --sync "$win" >/dev/null 2>&1 || true

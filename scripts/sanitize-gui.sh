@@ -44,33 +44,17 @@ fi
 
 # The program itself, driven through every page.
 program=$(cd "$BUILD_DIR/app" && pwd)/WinVELMAR
-display=${DISPLAY_NUMBER:-99}
-while [ -z "${DISPLAY_NUMBER:-}" ] && { [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; }; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source scripts/virtual-screen.sh
+start_virtual_screen 1366x768x24
 work=$(mktemp -d)
 app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_virtual_screen
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$display"
-wm=""
-if command -v openbox >/dev/null 2>&1; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
-fi
 
 step=0
 # Sends keys to the focused window, lets the program work, keeps a screenshot.
@@ -90,12 +74,7 @@ mkdir -p "$work/home" "$work/temp"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" TEMP="$work/temp" QT_QPA_PLATFORM=xcb \
   LSAN_OPTIONS=$suppressions "$program" >"$work/stdout" 2>"$work/stderr" &
 app=$!
-win=""
-for _ in $(seq 600); do
-  win=$(xdotool search --onlyvisible --name '^WinVELMAR' 2>/dev/null | head -1) || true
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(wait_for_window)
 [ -n "$win" ] || { echo "the window did not show" >&2; cat "$work/stderr" >&2; exit 1; }
 sleep 2
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
