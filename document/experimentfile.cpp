@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,10 +16,13 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -37,11 +41,18 @@ constexpr double MaxShock = 500;
 // A solve gives an exogenous variable its shock back up to rounding.
 constexpr double ShockSlack = 1e-9;
 constexpr std::size_t MaxTitleChars = 8; // the Solve page's title box
-constexpr std::size_t MaxSolutionTitleBytes = 1000;
 constexpr int MaxSolutionsMade = 1000000000;
 
 std::string Name(Variable v) {
     return VarName(v);
+}
+
+std::size_t CharacterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (unsigned char ch : utf8) {
+        count += (ch & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
 }
 
 // Writing ----------------------------------------------------------------------
@@ -109,18 +120,45 @@ Vec1<Variable, NumExo> SolutionExoList(const TSolution& sol) {
     return list;
 }
 
+// A solution's title as the reader takes it back: UTF-8 (a byte that is not
+// becomes U+FFFD), a space for each control character, cut at a character's
+// end to MaxSolutionTitleBytes. Titles typed in the window or given to
+// kvsolve are such titles already.
+std::string ReadableSolutionTitle(std::string_view title) {
+    std::string text;
+    std::size_t bad = 0;
+    while (!ValidUtf8(title, bad)) {
+        text.append(title.substr(0, bad));
+        text.append("\xEF\xBF\xBD");
+        title.remove_prefix(bad + 1);
+    }
+    text.append(title);
+    for (char& ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7f) {
+            ch = ' ';
+        }
+    }
+    if (text.size() > MaxSolutionTitleBytes) {
+        std::size_t end = MaxSolutionTitleBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        text.resize(end);
+    }
+    return text;
+}
+
 ordered_json SolutionJson(const TSolution& sol) {
     const Vec1<Variable, NumExo> exo = SolutionExoList(sol);
     ordered_json results = ordered_json::object();
     for (Variable v = 1; v <= NumVars; ++v) {
         results[Name(v)] = sol.SolValue(v);
     }
-    ordered_json object = {{"title", sol.Soltitle},
-                           {"method", sol.Method},
-                           {"database", CellsJson(sol.Inputs.DataEdits)},
-                           {"exogenous", NamesJson(exo)},
-                           {"shocks", ValuesJson(sol.Inputs.Shocks, exo, true)},
-                           {"results", results}};
+    ordered_json object = {
+        {"title", ReadableSolutionTitle(sol.Soltitle)},       {"method", sol.Method},
+        {"database", CellsJson(sol.Inputs.DataEdits)},        {"exogenous", NamesJson(exo)},
+        {"shocks", ValuesJson(sol.Inputs.Shocks, exo, true)}, {"results", results}};
     if (sol.Decomposition) {
         // Each variable's result split among the exogenous variables.
         ordered_json parts = ordered_json::object();
@@ -256,12 +294,14 @@ Variable VariableNamed(const std::string& name, const std::string& place) {
     return v;
 }
 
-std::size_t CharacterCount(const std::string& utf8) {
-    std::size_t count = 0;
-    for (unsigned char ch : utf8) {
-        count += (ch & 0xC0) != 0x80 ? 1 : 0;
+// A title as the reader takes it: text without control characters (and for
+// a solution's, at most MaxSolutionTitleBytes long).
+std::string TitleText(const json& value, const std::string& place) {
+    std::string title = Text(value, place);
+    if (HasControlCharacter(title)) {
+        Refuse(place, "'" + title + "' holds a control character");
     }
-    return count;
+    return title;
 }
 
 // Entered cells into D, which holds the defaults for the cells not given.
@@ -383,7 +423,7 @@ TSolution ReadSolution(const json& value, const std::string& place) {
         }
     }
     TSolution sol;
-    sol.Soltitle = Text(object["title"], Member(place, "title"));
+    sol.Soltitle = TitleText(object["title"], Member(place, "title"));
     if (sol.Soltitle.size() > MaxSolutionTitleBytes) {
         Refuse(Member(place, "title"),
                "longer than " + std::to_string(MaxSolutionTitleBytes) + " bytes");
@@ -518,7 +558,7 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
     }
     S.Title = "Sim " + std::to_string(S.Solutions.SimCount + 1);
     if (doc.contains("title")) {
-        S.Title = Text(doc["title"], "title");
+        S.Title = TitleText(doc["title"], "title");
         if (CharacterCount(S.Title) > MaxTitleChars) {
             Refuse("title", "a title has at most " + std::to_string(MaxTitleChars) + " characters");
         }
@@ -526,12 +566,75 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
     file = std::move(read);
 }
 
-// The library's message without its "[json.exception.name.101] " prefix.
+// The library's message without its "[json.exception.name.101] " prefix; the
+// text it quotes from the file may hold bytes that are not UTF-8.
 std::string ExceptionText(const json::exception& e) {
     std::string text = e.what();
     const auto end = text.find("] ");
-    return end != std::string::npos && text.front() == '[' ? text.substr(end + 2) : text;
+    return PrintableText(end != std::string::npos && text.front() == '[' ? text.substr(end + 2)
+                                                                         : text);
 }
+
+// A field given twice in one object: its place in the file.
+struct TDuplicateField {
+    std::string Place;
+};
+
+// The parser's callback that refuses a field given twice in an object, which
+// the parser itself would take, the last one winning. It follows the place of
+// the object being read: a frame for each open object or list.
+class TDuplicateFieldCheck {
+public:
+    bool operator()(int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            FOpen.push_back({event == json::parse_event_t::object_start, {}, {}, 0});
+            break;
+        case json::parse_event_t::key: {
+            TFrame& top = FOpen.back();
+            top.Key = parsed.get<std::string>();
+            if (!top.Keys.insert(top.Key).second) {
+                throw TDuplicateField{Place()};
+            }
+            break;
+        }
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            FOpen.pop_back();
+            elementRead();
+            break;
+        case json::parse_event_t::value:
+            elementRead();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct TFrame {
+        bool Object;
+        std::set<std::string> Keys;
+        std::string Key;   // an object's field being read
+        std::size_t Count; // a list's items read
+    };
+
+    void elementRead() {
+        if (!FOpen.empty() && !FOpen.back().Object) {
+            ++FOpen.back().Count;
+        }
+    }
+
+    std::string Place() const {
+        std::string place;
+        for (const TFrame& frame : FOpen) {
+            place = frame.Object ? Member(place, frame.Key) : Item(place, frame.Count);
+        }
+        return place;
+    }
+
+    std::vector<TFrame> FOpen;
+};
 
 // "line 3, column 7: ..." from the parser's message.
 std::string ParseErrorText(const json::parse_error& e) {
@@ -547,6 +650,7 @@ std::string ParseErrorText(const json::parse_error& e) {
 
 std::string ExperimentToJson(const TExperimentFile& file, const std::string& program) {
     const TExperimentState& S = file.State;
+    std::size_t bad = 0;
     ordered_json doc;
     doc["format"] = ExperimentFormatName;
     doc["version"] = ExperimentFormatVersion;
@@ -565,7 +669,13 @@ std::string ExperimentToJson(const TExperimentFile& file, const std::string& pro
         rows.push_back(row);
     }
     doc["updated_database"] = rows;
-    doc["title"] = S.Title;
+    // A next title the reader would refuse (the default one after a hundred
+    // thousand solutions is longer than the title box takes) is left out: the
+    // reader then proposes the default title again.
+    if (CharacterCount(S.Title) <= MaxTitleChars && !HasControlCharacter(S.Title) &&
+        ValidUtf8(S.Title, bad)) {
+        doc["title"] = S.Title;
+    }
     doc["solutions_made"] = S.Solutions.SimCount;
     ordered_json solutions = ordered_json::array();
     for (int k = 1; k <= S.Solutions.Count; ++k) {
@@ -585,9 +695,18 @@ bool ExperimentFromJson(const std::string& text, TExperimentFile& file, std::str
         error = "the file is empty";
         return false;
     }
+    // The parser takes a NUL byte for the end of the text, so that whatever
+    // follows one would go unread; no JSON document holds one.
+    if (const auto nul = text.find('\0'); nul != std::string::npos) {
+        error = "not a JSON document (byte " + std::to_string(nul + 1) + " is a NUL byte)";
+        return false;
+    }
     json doc;
     try {
-        doc = json::parse(text);
+        doc = json::parse(text, TDuplicateFieldCheck());
+    } catch (const TDuplicateField& duplicate) {
+        error = PrintableText(duplicate.Place + ": given twice");
+        return false;
     } catch (const json::parse_error& e) {
         error = "not a JSON document (" + ParseErrorText(e) + ")";
         return false;
@@ -599,7 +718,10 @@ bool ExperimentFromJson(const std::string& text, TExperimentFile& file, std::str
     try {
         ReadDocument(doc, file);
     } catch (const TFileProblem& problem) {
-        error = problem.Place.empty() ? problem.Reason : problem.Place + ": " + problem.Reason;
+        // The place and the reason may quote the file's own texts, which may
+        // hold any character.
+        error = PrintableText(problem.Place.empty() ? problem.Reason
+                                                    : problem.Place + ": " + problem.Reason);
         return false;
     } catch (const json::exception& e) {
         error = "unreadable content (" + ExceptionText(e) + ")";
@@ -633,9 +755,141 @@ bool ReadExperimentFile(const std::string& path, TExperimentFile& file, std::str
     return ExperimentFromJson(text.str(), file, error);
 }
 
+bool ValidUtf8(std::string_view s, std::size_t& at) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t len = 0;
+        unsigned cp = 0;
+        if (b < 0x80) {
+            len = 1;
+            cp = b;
+        } else if (b >= 0xc2 && b <= 0xdf) {
+            len = 2;
+            cp = b & 0x1fu;
+        } else if (b >= 0xe0 && b <= 0xef) {
+            len = 3;
+            cp = b & 0x0fu;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            len = 4;
+            cp = b & 0x07u;
+        } else {
+            at = i;
+            return false;
+        }
+        if (i + len > s.size()) {
+            at = i;
+            return false;
+        }
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xc0u) != 0x80u) {
+                at = i;
+                return false;
+            }
+            cp = (cp << 6) | (c & 0x3fu);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) ||
+            (len == 4 && (cp < 0x10000 || cp > 0x10ffff))) {
+            at = i;
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+bool HasControlCharacter(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char ch) {
+        const auto b = static_cast<unsigned char>(ch);
+        return b < 0x20 || b == 0x7f;
+    });
+}
+
+std::string PrintableText(std::string_view s) {
+    std::size_t bad = 0;
+    const bool utf8 = ValidUtf8(s, bad);
+    std::string shown;
+    for (const char ch : s) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7f || (!utf8 && b >= 0x80)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            shown += hex;
+        } else {
+            shown += ch;
+        }
+    }
+    return shown;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file path names: a symbolic link is followed (a relative one from its
+// own folder) to the file it names, which need not exist yet, as editors do.
+bool FollowLinks(fs::path& path, std::string& error) {
+    for (int hops = 0;; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec)) || ec) {
+            return true;
+        }
+        if (hops == 40) {
+            error = "too many levels of symbolic links";
+            return false;
+        }
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+}
+
+// What a file of this type is, for a message refusing to replace it.
+const char* FileKind(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    case fs::file_type::fifo:
+        return "a pipe";
+    case fs::file_type::socket:
+        return "a socket";
+    default:
+        return "not a regular file";
+    }
+}
+
+} // namespace
+
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
+    fs::path target(path);
+    if (!FollowLinks(target, error)) {
+        return false;
+    }
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    const bool exists = fs::exists(status);
+    if (exists && !fs::is_regular_file(status)) {
+        error = std::string(FileKind(status.type())) + ", not a regular file: it is left as it is";
+        return false;
+    }
+#ifndef _WIN32
+    // The new file takes the old one's place under its name only: other names
+    // of the old file (hard links) would still show the old contents.
+    struct stat old {};
+    if (exists && ::stat(target.c_str(), &old) == 0 && old.st_nlink > 1) {
+        const auto others = static_cast<unsigned long long>(old.st_nlink - 1);
+        error = "the file has " + std::to_string(others) +
+                (others == 1 ? " other name" : " other names") +
+                " (hard links), which a save would part from it: it is left as it is";
+        return false;
+    }
+#endif
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::random_device seed;
     const fs::path temp =
@@ -645,6 +899,18 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
         error = std::strerror(errno);
         return false;
     }
+#ifndef _WIN32
+    if (exists) {
+        // The old file's owner and group where the writer may set them, then
+        // its permissions.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fileno(f), old.st_uid, old.st_gid) != 0) {
+            [[maybe_unused]] const int group =
+                ::fchown(fileno(f), static_cast<uid_t>(-1), old.st_gid);
+        }
+        ::fchmod(fileno(f), old.st_mode & 07777);
+    }
+#endif
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const int writeErrno = errno;
     // On the disk before the rename, so that a crash leaves the old file or the new one.
@@ -660,7 +926,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
         fs::remove(temp, ignored);
         return false;
     }
-    std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {
         error = ec.message();

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kv {
 
@@ -18,6 +19,10 @@ inline constexpr const char* ExperimentSuffix = ".kvx";
 // Larger files are refused before they are read: an experiment takes a few
 // kilobytes.
 inline constexpr std::size_t MaxExperimentFileSize = 16u << 20;
+// The longest title of a stored solution, in bytes of UTF-8: a file with a
+// longer one is refused, the writer never writes one, and kvsolve's --title
+// takes no longer one.
+inline constexpr std::size_t MaxSolutionTitleBytes = 1000;
 
 struct TExperimentFile {
     TExperimentState State;
@@ -41,7 +46,21 @@ bool ReadExperimentFile(const std::string& path, TExperimentFile& file, std::str
 
 // Writes text to path through a temporary file in the same folder that is
 // renamed over path, so that a failed write leaves the old file whole; false
-// with the system's reason in error.
+// with the reason in error. A symbolic link is written through to the file it
+// names; what is not a regular file (a folder, a device, a pipe) and a file
+// with further hard links are refused and left as they are; an existing
+// file keeps its permissions (and its owner and group where the system lets
+// the writer set them).
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
+
+// Whether s is well-formed UTF-8 (no overlong forms, surrogates or code points
+// beyond U+10FFFF); at holds the offset of the first bad byte.
+bool ValidUtf8(std::string_view s, std::size_t& at);
+// Whether s holds a control character (U+0000 to U+001F, U+007F).
+bool HasControlCharacter(std::string_view s);
+// s as a message may show it: control characters written as \xNN, and when s
+// is not UTF-8 every byte from 0x80 as well, so that a message never carries
+// bytes a terminal or a JSON document cannot take.
+std::string PrintableText(std::string_view s);
 
 } // namespace kv

@@ -118,9 +118,14 @@ void EndProgramOrderly() {
     // The same close as the Exit command, for every main window; then every
     // event loop ends, a modal one included, so that nothing waits for an
     // answer that nobody will give.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (qobject_cast<QMainWindow*>(window) != nullptr && window->isVisible()) {
+    // Closing one window may delete others (the main window's close deletes
+    // the help window), so each is looked at only while it still exists.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        if (qobject_cast<QMainWindow*>(window.data()) != nullptr && window->isVisible()) {
             window->close();
         }
     }

@@ -36,6 +36,7 @@
 #include <windows.h>
 #elif defined(Q_OS_UNIX)
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -242,6 +243,48 @@ QString fileNamePart(QString text) {
     return text;
 }
 
+// The log folder in the temporary folder: "VKDebugInfo". A temporary folder
+// that every user of the computer shares (one anybody may write, with the
+// sticky bit, as /tmp) gets a folder for each user, "VKDebugInfo-<login
+// name>": a folder that one user made there could not take another's log.
+QString debugFolderIn(const QString& temp) {
+    QString name = QStringLiteral("VKDebugInfo");
+#ifdef Q_OS_UNIX
+    struct stat folder {};
+    if (::stat(QFile::encodeName(temp).constData(), &folder) == 0 && (folder.st_mode & S_IWOTH) &&
+        (folder.st_mode & S_ISVTX)) {
+        QString user = fileNamePart(loginName());
+        if (user.isEmpty()) {
+            user = QString::number(::geteuid());
+        }
+        name += QLatin1Char('-') + user;
+    }
+#endif
+    return QDir::cleanPath(QDir(temp).absoluteFilePath(name));
+}
+
+// Whether the log folder is the user's own: a folder of one user in a shared
+// temporary folder must be a folder (not a link to elsewhere) that the user
+// owns, readable by nobody else; why says what is wrong.
+bool ownLogFolder(const QString& folder, QString& why) {
+#ifdef Q_OS_UNIX
+    if (QFileInfo(folder).fileName() == QLatin1String("VKDebugInfo")) {
+        return true;
+    }
+    struct stat own {};
+    if (::lstat(QFile::encodeName(folder).constData(), &own) != 0 || !S_ISDIR(own.st_mode) ||
+        own.st_uid != ::geteuid()) {
+        why = QStringLiteral("not a folder of this user's");
+        return false;
+    }
+    ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(why);
+#endif
+    return true;
+}
+
 void fillConfig(TDebugInfoCofig& c) {
     c = TDebugInfoCofig{};
     c.ProgStartedAt = QDateTime::currentDateTime();
@@ -258,8 +301,7 @@ void fillConfig(TDebugInfoCofig& c) {
     if (c.UserName.isEmpty()) {
         c.UserName = loginName();
     }
-    c.DebugDir =
-        QDir::cleanPath(QDir(temporaryFolder()).absoluteFilePath(QStringLiteral("VKDebugInfo")));
+    c.DebugDir = debugFolderIn(temporaryFolder());
     c.DebugFile = c.DebugDir + QStringLiteral("/DEBUG_") + QFileInfo(c.ExeName).completeBaseName() +
                   QLatin1Char('_') + fileNamePart(c.ComputerName) + QLatin1Char('_') +
                   c.ProgStartedAt.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
@@ -525,9 +567,14 @@ void VkDebugInfoStartup() {
         std::error_code ec;
         std::filesystem::create_directories(QFile::encodeName(c.DebugDir).toStdString(), ec);
         c.UseDebugInfo = QFileInfo(c.DebugDir).isDir();
+        QString notOwn;
         if (!c.UseDebugInfo) {
             sayLogCannotBeWritten(QStringLiteral("cannot create the debug log folder"), c.DebugDir,
                                   QString::fromLocal8Bit(ec ? ec.message() : "not a folder"));
+        } else if (!ownLogFolder(c.DebugDir, notOwn)) {
+            c.UseDebugInfo = false;
+            sayLogCannotBeWritten(QStringLiteral("will not write the debug log in"), c.DebugDir,
+                                  notOwn);
         }
         if (c.UseDebugInfo) {
             const QString& remote = state().remoteFolder;

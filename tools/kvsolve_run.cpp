@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -49,68 +50,12 @@ const std::set<std::string, std::less<>> ValueOptions{
 // The most steps --steps takes: a run of this many takes about a second.
 constexpr int MaxEulerSteps = 10000;
 
-// Whether s is well-formed UTF-8 (no overlong forms, surrogates or code points
-// beyond U+10FFFF); at holds the offset of the first bad byte.
-bool ValidUtf8(std::string_view s, std::size_t& at) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t len = 0;
-        unsigned cp = 0;
-        if (b < 0x80) {
-            len = 1;
-            cp = b;
-        } else if (b >= 0xc2 && b <= 0xdf) {
-            len = 2;
-            cp = b & 0x1fu;
-        } else if (b >= 0xe0 && b <= 0xef) {
-            len = 3;
-            cp = b & 0x0fu;
-        } else if (b >= 0xf0 && b <= 0xf4) {
-            len = 4;
-            cp = b & 0x07u;
-        } else {
-            at = i;
-            return false;
-        }
-        if (i + len > s.size()) {
-            at = i;
-            return false;
-        }
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xc0u) != 0x80u) {
-                at = i;
-                return false;
-            }
-            cp = (cp << 6) | (c & 0x3fu);
-        }
-        if ((len == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) ||
-            (len == 4 && (cp < 0x10000 || cp > 0x10ffff))) {
-            at = i;
-            return false;
-        }
-        i += len;
-    }
-    return true;
-}
+using kv::ValidUtf8;
 
 // An argument as a message shows it, in single quotes: control characters and
 // bytes that are not UTF-8 written as \xNN.
 std::string Quoted(std::string_view s) {
-    std::string shown = "'";
-    std::size_t bad = 0;
-    const bool utf8 = ValidUtf8(s, bad);
-    for (const char ch : s) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7f || (!utf8 && b >= 0x80)) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", b);
-            shown += hex;
-        } else {
-            shown += ch;
-        }
-    }
-    return shown + "'";
+    return "'" + kv::PrintableText(s) + "'";
 }
 
 // Refuses an argument that is not UTF-8 or holds a control character, naming
@@ -160,6 +105,24 @@ double ParseNumber(std::string_view text, const std::string& what) {
     }
     if (ec != std::errc() || ptr != last || !std::isfinite(value)) {
         throw UsageError(what + ": not a number: " + Quoted(text));
+    }
+    return value;
+}
+
+// A whole number as typed: an optional sign and decimal digits, nothing
+// before or after them.
+int WholeNumber(std::string_view text, const std::string& what) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        throw UsageError(what + ": not a whole number: " + Quoted(text));
+    }
+    int value = 0;
+    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+    if (std::from_chars(first, text.data() + text.size(), value).ec != std::errc()) {
+        throw UsageError(what + ": " + Quoted(text) + " is out of range");
     }
     return value;
 }
@@ -478,6 +441,20 @@ std::string GivenOptions(const std::vector<std::string>& dataEdits,
     return given.empty() ? std::string("no options: the default experiment") : given;
 }
 
+// Whether two paths name the same file: one file under two names, or, when
+// one does not exist yet, the same name once links and dots are resolved.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea;
+    std::error_code eb;
+    if (fs::equivalent(a, b, ea)) {
+        return true;
+    }
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b), eb);
+    return !ea && !eb && ca == cb;
+}
+
 // Whether the check file named by --tem can be written: it is created (or
 // kept) now, so that a folder that cannot take it fails before anything is
 // solved; why says what went wrong.
@@ -774,10 +751,16 @@ int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
     }
 }
 
+// A JSON document as kvsolve prints it. Its texts are UTF-8; should one not
+// be, it is written with a replacement character rather than not at all.
+std::string Dump(const nlohmann::ordered_json& doc) {
+    return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"kvsolve: solves one experiment on the KV model and prints the results.",
                  "kvsolve"};
-    int method = 1;
+    std::string methodText = "1";
     std::vector<std::string> swaps;
     std::vector<std::string> shocks;
     std::vector<std::string> dataEdits;
@@ -789,16 +772,19 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::vector<std::string> experiments;
     std::string save;
     bool decompose = false;
-    std::vector<int> steps;
+    std::vector<std::string> stepTexts;
     bool explain = false;
     bool equations = false;
     app.set_version_flag("--version",
                          std::string("kvsolve " WINVELMAR_VERSION "\n" WINVELMAR_LICENCE),
                          "Print the version and the licence, then stop");
-    app.add_option("--method", method,
+    // Whole numbers are read by kvsolve itself, strictly (no blanks, no other
+    // bases).
+    app.add_option("--method", methodText,
                    "Solution method: 1 Johansen, 2 Euler 4-step, 3 Euler 16-step, "
                    "4 Euler 2-4-8 extrapolation, 5 Euler 8-16-32 extrapolation "
-                   "(any other number: 4)");
+                   "(any other number: 4)")
+        ->type_name("INT");
     app.add_option("--swap", swaps,
                    "ENDO:EXO - exchange an endogenous with an exogenous variable (repeatable, "
                    "applied in order)");
@@ -826,9 +812,10 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     app.add_flag("--decompose", decompose,
                  "json: add the contribution of every exogenous variable to every result "
                  "(\"decomposition\"; they add up to the result)");
-    app.add_option("--steps", steps,
+    app.add_option("--steps", stepTexts,
                    "N - json: add the results of Euler with N steps, 1 to 10000 (\"euler\"; "
-                   "repeatable)");
+                   "repeatable)")
+        ->type_name("INT");
     app.add_flag("--explain", explain,
                  "json: for a singular closure, add what it leaves undetermined and the single "
                  "exchanges that make it solvable (\"singular\")");
@@ -864,6 +851,44 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << " (every value follows its option; see --help)\n";
         return ExitUsage;
     } catch (const CLI::ParseError& e) {
+        err << "kvsolve: " << e.what() << '\n';
+        return ExitUsage;
+    }
+    int method = 1;
+    std::vector<int> steps;
+    try {
+        method = WholeNumber(methodText, "--method");
+        for (const std::string& text : stepTexts) {
+            steps.push_back(WholeNumber(text, "--steps"));
+        }
+        // A file name given empty would silently mean no file at all.
+        for (const auto& [option, given] :
+             {std::pair{"--save", app.count("--save") > 0 && save.empty()},
+              std::pair{"--tem", app.count("--tem") > 0 && tem.empty()},
+              std::pair{"--experiment", std::find(experiments.begin(), experiments.end(), "") !=
+                                            experiments.end()}}) {
+            if (given) {
+                throw UsageError(std::string(option) + ": the file name is empty");
+            }
+        }
+        if (title.size() > kv::MaxSolutionTitleBytes) {
+            throw UsageError("--title: longer than " + std::to_string(kv::MaxSolutionTitleBytes) +
+                             " bytes (" + std::to_string(title.size()) +
+                             "), which an experiment file does not take");
+        }
+        // The check file is rewritten at every solution step: it must not be
+        // a file that the run reads or saves.
+        for (const std::string& file : experiments) {
+            if (!tem.empty() && SameFile(tem, file)) {
+                throw UsageError("--tem " + Quoted(tem) + ": the same file as --experiment " +
+                                 Quoted(file) + ", which the check file would overwrite");
+            }
+        }
+        if (!tem.empty() && !save.empty() && SameFile(tem, save)) {
+            throw UsageError("--tem " + Quoted(tem) + ": the same file as --save " + Quoted(save) +
+                             ", which the check file would overwrite");
+        }
+    } catch (const UsageError& e) {
         err << "kvsolve: " << e.what() << '\n';
         return ExitUsage;
     }
@@ -932,7 +957,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
         nlohmann::ordered_json doc;
         const int status = SolveExperiment(run, out, err, doc);
         if (!doc.is_null()) {
-            out << doc.dump(2) << '\n';
+            out << Dump(doc) << '\n';
         }
         return status;
     }
@@ -954,7 +979,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     if (format == "json" && !docs.empty()) {
-        out << (experiments.size() == 1 ? docs[0] : docs).dump(2) << '\n';
+        out << Dump(experiments.size() == 1 ? docs[0] : docs) << '\n';
     }
     return status;
 }
@@ -963,16 +988,27 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     // Nothing escapes: whatever was not foreseen is reported as an error.
+    int status = ExitError;
     try {
-        return RunParsed(args, out, err);
+        status = RunParsed(args, out, err);
     } catch (const std::bad_alloc&) {
         err << "kvsolve: out of memory\n";
     } catch (const std::exception& e) {
-        err << "kvsolve: unexpected error: " << e.what() << '\n';
+        err << "kvsolve: unexpected error: " << kv::PrintableText(e.what()) << '\n';
     } catch (...) {
         err << "kvsolve: unexpected error\n";
     }
-    return ExitError;
+    // Whatever was written must have arrived: output that could not be
+    // written (a full disk, a closed stream) is an error of its own.
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        err << "kvsolve: cannot write the output to standard output: "
+            << (error != 0 ? std::strerror(error) : "write error") << '\n';
+        return ExitIoError;
+    }
+    return status;
 }
 
 } // namespace kvsolve

@@ -17,6 +17,7 @@ enum ExitStatus : int {
     ExitBadData = 65,    // the edited database has a negative flow or undefined coefficients
     ExitNoInput = 66,    // an experiment file cannot be read or is refused
     ExitCannotSave = 73, // the experiment file of --save cannot be written
+    ExitIoError = 74,    // the output cannot be written to standard output
 };
 
 // args excludes the program name.

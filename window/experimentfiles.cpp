@@ -155,14 +155,7 @@ bool TExperimentFiles::SaveAs() {
 
 bool TExperimentFiles::SaveTo(const QString& path) {
     const std::string text = kv::ExperimentToJson(Snapshot(), ProgramName().toStdString());
-    QSaveFile out(path);
-    bool ok = out.open(QIODevice::WriteOnly);
-    ok = ok && out.write(text.data(), static_cast<qint64>(text.size())) ==
-                   static_cast<qint64>(text.size());
-    ok = ok && out.commit();
-    if (!ok) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
+    if (QString reason; !WriteWhole(path, text, reason)) {
         ShowMessageDialog(QStringLiteral("The experiment could not be saved to %1:\r\n%2\r\n"
                                          "Any earlier file of that name is unchanged.")
                               .arg(Quoted(path), reason),
@@ -173,6 +166,27 @@ bool TExperimentFiles::SaveTo(const QString& path) {
     FDoc.SetSaved();
     addRecent(FFileName);
     return true;
+}
+
+bool TExperimentFiles::WriteWhole(const QString& path, const std::string& bytes, QString& error) {
+    QSaveFile out(path);
+    // Unbuffered, so that a write that fails is seen before the file is
+    // committed: a failure while flushing a buffer on commit would go unseen
+    // and leave a short or empty file in the old one's place.
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // A write cut short (a full disk) is tried again for the rest, which
+    // fails with the system's reason.
+    const auto size = static_cast<qint64>(bytes.size());
+    for (qint64 written = 0, n = 0; ok && written < size; written += n) {
+        n = out.write(bytes.data() + written, size - written);
+        ok = n > 0;
+    }
+    ok = ok && out.commit();
+    if (!ok) {
+        error = out.errorString();
+        out.cancelWriting();
+    }
+    return ok;
 }
 
 QString TExperimentFiles::chooseFile(bool save) {

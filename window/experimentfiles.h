@@ -56,6 +56,11 @@ public:
 
     static QString ProgramName();
 
+    // Writes bytes to path whole or not at all: through a file beside it
+    // that replaces it only once every byte is written, so that a full disk
+    // leaves the old file as it was. False with the reason in error.
+    static bool WriteWhole(const QString& path, const std::string& bytes, QString& error);
+
 signals:
     void FileNameChanged();
     void RecentFilesChanged();

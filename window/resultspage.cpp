@@ -61,7 +61,7 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
     SetHelpContext(FChart, ChartsHelpContext);
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setChildrenCollapsible(false);
-    layout()->replaceWidget(Grid(), FSplitter);
+    delete layout()->replaceWidget(Grid(), FSplitter);
     FSplitter->addWidget(Grid());
     FSplitter->addWidget(FChart);
     FChartButton = new QToolButton(Panel());

@@ -236,6 +236,11 @@ TSDIAppForm::~TSDIAppForm() {
     if (FBusyCursor) {
         QApplication::restoreOverrideCursor();
     }
+    // The document outlives this part of the window (QWidget deletes it with
+    // the other children): what it and its undo stack signal while they go
+    // must not reach the window's handlers.
+    FDoc->UndoStack()->disconnect(this);
+    FDoc->disconnect(this);
 }
 
 void TSDIAppForm::buildMenu() {
@@ -445,46 +450,71 @@ void TSDIAppForm::EnableRecovery(const QString& folder) {
         file.SavedAs = FFiles->FileName().toStdString();
         return file;
     });
+    connect(FRecovery.get(), &TRecovery::Unprotected, this, [this](const QString& why) {
+        ShowMessageDialog(
+            tr("Your unsaved work is not being protected: its recovery copy cannot be kept in "
+               "%1 (%2).\r\nShould WinVELMAR not end normally, the changes made since the "
+               "experiment was last saved would be lost. Save the experiment to keep them.")
+                .arg(QDir::toNativeSeparators(FRecovery->Folder()), why),
+            mkWarning, mbOK, 0, this);
+    });
 }
 
 bool TSDIAppForm::OfferRecovery() {
     if (!FRecovery) {
         return false;
     }
-    const QString folder = QFileInfo(FRecovery->CopyPath()).absolutePath();
-    const auto orphans = TRecovery::Orphans(folder);
-    if (orphans.empty()) {
-        return false;
-    }
-    const auto& newest = orphans.front();
-    bool restored = false;
-    const int answer = ShowMessageDialog(
-        QStringLiteral("WinVELMAR did not end normally when it last ran.\r\n"
-                       "Restore the experiment with the changes you made then (last kept %1)?")
-            .arg(QLocale().toString(newest.Written, QLocale::ShortFormat)),
-        mkConfirmation, mbYes | mbNo, 0, this);
-    if (answer == 6) {
+    // Every copy left behind is offered, the newest first; a copy goes only
+    // when it is restored or the student discards it.
+    const auto orphans = TRecovery::Orphans(FRecovery->Folder());
+    const int count = static_cast<int>(orphans.size());
+    for (int i = 0; i < count; ++i) {
+        const TRecovery::TOrphan& orphan = orphans[static_cast<std::size_t>(i)];
+        const QString kept = QLocale().toString(orphan.Written, QLocale::ShortFormat);
+        const int answer =
+            count == 1
+                ? ShowMessageDialog(tr("WinVELMAR did not end normally when it last ran.\r\n"
+                                       "Restore the experiment with the changes you made then "
+                                       "(last kept %1)?")
+                                        .arg(kept),
+                                    mkConfirmation, mbYes | mbNo, 0, this)
+                : ShowMessageDialog(
+                      tr("WinVELMAR did not end normally in %n sessions, which left recovery "
+                         "copies of their unsaved work.\r\nRestore the copy last kept %1 (copy "
+                         "%2 of %n)?\r\nYes: restore it (the other copies are kept for the next "
+                         "start). No: discard it. Cancel: keep every copy for the next start.",
+                         nullptr, count)
+                          .arg(kept)
+                          .arg(i + 1),
+                      mkConfirmation, mbYes | mbNo | mbCancel, 0, this);
+        if (answer == 2) { // Cancel: every copy stays
+            return false;
+        }
+        if (answer != 6) { // No: this copy goes
+            TRecovery::Discard(orphan.Path);
+            continue;
+        }
         kv::TExperimentFile file;
         std::string error;
-        QFile in(newest.Path);
-        if (in.open(QIODevice::ReadOnly) &&
-            kv::ExperimentFromJson(in.readAll().toStdString(), file, error)) {
-            FDoc->Replace(file.State);
-            FDoc->MarkModified();
-            FFiles->SetFileName(QString::fromStdString(file.SavedAs));
-            ShowPageDirectly(file.Page);
-            restored = true;
-        } else {
+        QFile in(orphan.Path);
+        const bool read = in.open(QIODevice::ReadOnly) &&
+                          kv::ExperimentFromJson(in.readAll().toStdString(), file, error);
+        if (!read) {
             ShowMessageDialog(
-                QStringLiteral("The recovery copy cannot be read:\r\n%1")
+                tr("The recovery copy cannot be read:\r\n%1")
                     .arg(error.empty() ? in.errorString() : QString::fromStdString(error)),
                 mkError, mbOK, 0, this);
+            TRecovery::Discard(orphan.Path);
+            continue;
         }
-    }
-    for (const auto& orphan : orphans) {
+        FDoc->Replace(file.State);
+        FDoc->MarkModified();
+        FFiles->SetFileName(QString::fromStdString(file.SavedAs));
+        ShowPageDirectly(file.Page);
         TRecovery::Discard(orphan.Path);
+        return true;
     }
-    return restored;
+    return false;
 }
 
 std::optional<kv::TPageTable> TSDIAppForm::CurrentPageTable() const {

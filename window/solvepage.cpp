@@ -64,6 +64,24 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
     // The box shows the experiment's title; what the student types becomes
     // the experiment's title when the box is left or a solve starts.
     connect(FNameBox, &QLineEdit::editingFinished, this, &TSolvePage::commitTitle);
+    // A pasted text may hold control characters (tabs, line breaks), which no
+    // experiment file takes in a title: each becomes a space.
+    connect(FNameBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QString title = text;
+        for (QChar& ch : title) {
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) {
+                ch = QLatin1Char(' ');
+            }
+        }
+        if (title != text) {
+            const int cursor = FNameBox->cursorPosition();
+            FNameBox->setText(title);
+            FNameBox->setCursorPosition(cursor);
+            RefuseInput(
+                FNameBox,
+                tr("The experiment title takes no control characters; each became a space"));
+        }
+    });
     Doc().OnChange(this, kv::chTitle, [this] { showTitle(); });
 }
 

@@ -55,12 +55,12 @@ TTableDialog::TTableDialog(const kv::TPageTable& table, int helpContext, TOutput
     buttons->addButton(copy, QDialogButtonBox::ActionRole);
     buttons->addButton(help, QDialogButtonBox::HelpRole);
     buttons->addButton(close, QDialogButtonBox::RejectRole);
-    const auto run = [this](void (TOutputCommands::*command)()) {
-        FOutput.WithTable(Table(), [this, command] { (FOutput.*command)(); });
-    };
-    connect(print, &QPushButton::clicked, this, [run] { run(&TOutputCommands::File_PrintClick); });
-    connect(save, &QPushButton::clicked, this, [run] { run(&TOutputCommands::Save1Click); });
-    connect(copy, &QPushButton::clicked, this, [run] { run(&TOutputCommands::Copy1Click); });
+    connect(print, &QPushButton::clicked, this,
+            [this] { runOnTable(&TOutputCommands::File_PrintClick); });
+    connect(save, &QPushButton::clicked, this,
+            [this] { runOnTable(&TOutputCommands::Save1Click); });
+    connect(copy, &QPushButton::clicked, this,
+            [this] { runOnTable(&TOutputCommands::Copy1Click); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this,
             [helpContext] { HelpSelector::ShowTopic(helpContext); });
@@ -112,6 +112,11 @@ void TTableDialog::SetTable(const kv::TPageTable& table) {
     setWindowTitle(table.PrintTitle);
     FModel->SetTable(table);
     ApplyFixedHeadings(*FGrid, *FModel);
+}
+
+void TTableDialog::runOnTable(void (TOutputCommands::*command)()) {
+    TOutputCommands& output = FOutput;
+    output.WithTable(Table(), [&output, command] { (output.*command)(); });
 }
 
 QPushButton* TTableDialog::addButton(const QString& caption, const char* name) {

@@ -43,6 +43,8 @@ protected:
 
 private:
     QPushButton* addButton(const QString& caption, const char* name);
+    // Runs an output command of the main window on this window's table.
+    void runOnTable(void (TOutputCommands::*command)());
 
     TOutputCommands& FOutput;
     const TPageContext& FContext;

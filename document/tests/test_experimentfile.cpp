@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +153,11 @@ TEST_P(Hostile, IsRefusedWithItsPlaceAndReasonAndChangesNothing) {
     EXPECT_EQ(error.substr(0, std::string(GetParam().error).size()), GetParam().error) << error;
     EXPECT_EQ(file.Page, 3);
     EXPECT_EQ(file.State.Title, "kept");
+    // A message shows the file's bytes only as text a terminal or a JSON
+    // document takes.
+    std::size_t bad = 0;
+    EXPECT_TRUE(kv::ValidUtf8(error, bad)) << error;
+    EXPECT_FALSE(kv::HasControlCharacter(error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,6 +224,30 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"long_title", WithField(R"("title": "123456789")"),
                     "title: a title has at most 8 characters"},
         HostileCase{"page_out_of_range", WithField(R"("page": 8)"), "page: 8 is outside 0 to 7"},
+        HostileCase{"not_utf8", "{\"format\": \"x\", \xff}",
+                    "not a JSON document (line 1, column 17: syntax error while parsing object "
+                    "key - invalid literal; last read: '\"x\", \\xff'"},
+        HostileCase{"field_twice", WithField(R"("title": "A", "page": 1, "title": "B")"),
+                    "title: given twice"},
+        HostileCase{"nested_field_twice",
+                    WithField(R"("solutions": [{"title": "A"}, {"title": "A", "method": 1,
+                               "method": 2}])"),
+                    "solutions[2].method: given twice"},
+        HostileCase{"nul_after_the_document",
+                    WithField(R"("page": 1)") + std::string(1, '\0') + "x",
+                    "not a JSON document (byte 60 is a NUL byte)"},
+        HostileCase{"control_character_in_title", WithField(R"("title": "a\tb")"),
+                    "title: 'a\\x09b' holds a control character"},
+        HostileCase{"control_character_in_a_solution_title",
+                    WithField(R"("solutions": [{"title": "A\u0007", "method": 1,
+                               "exogenous": [], "results": {}}])"),
+                    "solutions[1].title: 'A\\x07' holds a control character"},
+        HostileCase{"control_character_in_a_field_name", WithField(R"("a\u0001": 1)"),
+                    "a\\x01: unknown field"},
+        HostileCase{"solution_title_too_long",
+                    WithField(R"("solutions": [{"title": ")" + std::string(1001, 'a') +
+                              R"(", "method": 1, "exogenous": [], "results": {}}])"),
+                    "solutions[1].title: longer than 1000 bytes"},
         HostileCase{"huge_integer", WithField(R"("solutions_made": 18446744073709551615)"),
                     "solutions_made: 18446744073709551615 is outside 0 to 1000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -237,6 +267,85 @@ TEST_F(ExperimentFile, ReadsFilesAndRefusesOnesTooLargeToBeAnExperiment) {
     fs::resize_file(dir / "a.kvx", kv::MaxExperimentFileSize + 1);
     EXPECT_FALSE(kv::ReadExperimentFile((dir / "a.kvx").string(), back, error));
     EXPECT_EQ(error.rfind("the file is too large to be an experiment", 0), 0u) << error;
+}
+
+TEST_F(ExperimentFile, TitlesAreWrittenAsTheReaderTakesThemBack) {
+    kv::TExperiment E;
+    // A title that only code could give: too long, with a control character
+    // and a byte that is not UTF-8, in two-byte characters.
+    std::string title = "a\tb\xff" "x";
+    while (title.size() < 1200) {
+        title += "\xc3\xa9"; // é
+    }
+    E.SetTitle(title);
+    ASSERT_TRUE(E.Solve(1).success);
+    E.Solutions.SimCount = 99999;
+    E.SetTitle(E.NextDefaultTitle()); // "Sim 100000", longer than the title box takes
+    kv::TExperimentFile back;
+    std::string error;
+    ASSERT_TRUE(
+        kv::ExperimentFromJson(kv::ExperimentToJson({E.State(), 0, {}}, "test"), back, error))
+        << error;
+    const std::string& read = back.State.Solutions.Items(1).Soltitle;
+    EXPECT_EQ(read.substr(0, 7), "a b\xef\xbf\xbd" "x");
+    EXPECT_EQ(read.size(), 999u); // cut before the character that would pass 1000 bytes
+    EXPECT_EQ(read.substr(read.size() - 2), "\xc3\xa9");
+    EXPECT_EQ(back.State.Title, "Sim 100000");
+    EXPECT_EQ(back.State.Solutions.SimCount, 99999);
+}
+
+TEST_F(ExperimentFile, SaveReplacesOnlyARegularFileAndKeepsItsPermissions) {
+    std::string error;
+    const auto write = [&error](const fs::path& path) {
+        return kv::WriteFileAtomically(path.string(), "new\n", error);
+    };
+    // A file keeps its permissions; a link is written through to its file,
+    // which a dangling link makes.
+    const fs::path file = dir / "file.kvx";
+    std::ofstream(file) << "old\n";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(write(file)) << error;
+    EXPECT_EQ(Read(file), "new\n");
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("file.kvx", dir / "link.kvx");
+    std::ofstream(file) << "old\n";
+    ASSERT_TRUE(write(dir / "link.kvx")) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.kvx"));
+    EXPECT_EQ(Read(file), "new\n");
+    fs::create_symlink(dir / "made.kvx", dir / "dangling.kvx");
+    ASSERT_TRUE(write(dir / "dangling.kvx")) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.kvx"));
+    EXPECT_EQ(Read(dir / "made.kvx"), "new\n");
+
+    // What is not a regular file, and a file with another name, stay as they are.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.kvx");
+    fs::create_symlink("/dev/null", dir / "device.kvx");
+    std::ofstream(dir / "hard.kvx") << "old\n";
+    fs::create_hard_link(dir / "hard.kvx", dir / "other.kvx");
+    const struct {
+        const char* name;
+        const char* error;
+    } refused[] = {
+        {"pipe", "a pipe, not a regular file: it is left as it is"},
+        {"folder.kvx", "a folder, not a regular file: it is left as it is"},
+        {"device.kvx", "a device, not a regular file: it is left as it is"},
+        {"hard.kvx", "the file has 1 other name (hard links), which a save would part from it: "
+                     "it is left as it is"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(write(dir / r.name)) << r.name;
+        EXPECT_EQ(error, r.error);
+    }
+    EXPECT_EQ(fs::status(dir / "pipe").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir / "device.kvx"));
+    EXPECT_TRUE(fs::equivalent(dir / "hard.kvx", dir / "other.kvx"));
+    EXPECT_EQ(Read(dir / "other.kvx"), "old\n");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "pipe" ? "" : ".kvx")
+            << "left behind: " << entry.path();
+    }
 }
 
 TEST_F(ExperimentFile, FailedWriteLeavesTheOldFileWhole) {

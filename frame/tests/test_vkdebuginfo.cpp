@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,6 +56,13 @@ std::exception_ptr RaisedZeroDivide() {
         return std::current_exception();
     }
     return {};
+}
+
+// The user's login name, as the log folder of a shared temporary folder
+// names it.
+QString LoginName() {
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry != nullptr ? QString::fromLocal8Bit(entry->pw_name) : QString();
 }
 
 struct Box {
@@ -289,7 +299,47 @@ TEST_F(DebugInfoTest, TemporaryFolderWithoutTemp) {
 
     env("TMPDIR", std::nullopt);
     VkDebugInfoStartup();
-    EXPECT_EQ(DebugInfoCofig().DebugDir, QDir::tempPath() + QStringLiteral("/VKDebugInfo"));
+    EXPECT_EQ(DebugInfoCofig().DebugDir,
+              QDir::tempPath() + QStringLiteral("/VKDebugInfo-") + LoginName())
+        << "the system's temporary folder is shared by every user";
+}
+
+// In a temporary folder that every user shares, each user has a log folder of
+// their own, whoever made a folder there first; a folder of that name that is
+// not the user's own (a link to elsewhere) takes no log.
+TEST_F(DebugInfoTest, SharedTemporaryFolderGivesEachUserALogFolder) {
+    ASSERT_EQ(::chmod(QFile::encodeName(FTemp.path()).constData(), 01777), 0);
+    // Another user's folder, made first; to this user it cannot be written.
+    ASSERT_TRUE(QDir().mkdir(debugDir()));
+    ASSERT_TRUE(QFile::setPermissions(debugDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+    const QString own = FTemp.path() + QStringLiteral("/VKDebugInfo-") + LoginName();
+    VkDebugInfoStartup();
+    VkDebugInfoShutdown();
+    EXPECT_EQ(DebugInfoCofig().DebugDir, own);
+    EXPECT_TRUE(DebugInfoCofig().UseDebugInfo);
+    EXPECT_EQ(QFileInfo(DebugInfoCofig().DebugFile).path(), own);
+    EXPECT_TRUE(logBytes().contains("Program End."));
+    EXPECT_EQ(QFileInfo(own).permissions() & 0x0077, QFileDevice::Permissions())
+        << "the log is the user's own";
+
+    // A link in its place, as another user could leave, takes nothing.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), own));
+    testing::internal::CaptureStderr();
+    VkDebugInfoStartup();
+    VkDebugInfoShutdown();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(DebugInfoCofig().UseDebugInfo);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
+    EXPECT_NE(said.find("will not write the debug log in " + own.toStdString() +
+                        ": not a folder of this user's"),
+              std::string::npos)
+        << said;
+    QFile::setPermissions(debugDir(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // --- The handler -------------------------------------------------------------

@@ -1,12 +1,15 @@
 // Termination signals end the program the orderly way: the main window gets
 // the close that Exit gives it, knowing that a signal asked for it, and the
-// event loop ends with exit code 0, a modal dialog's loop included.
+// event loop ends with exit code 0, a modal dialog's loop included, and with
+// the help window open, which the main window's close deletes.
 #include "endsignals.h"
+#include "helpselector.h"
 #include "modalwatch.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
@@ -106,6 +109,64 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!EndingBySignal());
         ::sigaction(SIGHUP, &old, nullptr);
+    }
+
+    // Each signal is sent to a child process (the test itself, running the
+    // function below) whose main window closes the help window as the
+    // program's does.
+    void signalWithTheHelpWindowOpen_data() {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void signalWithTheHelpWindowOpen() {
+        if (qEnvironmentVariableIsSet("WINVELMAR_HELP_CHILD")) {
+            QSKIP("the child's part");
+        }
+        QFETCH(int, sig);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("WINVELMAR_HELP_CHILD", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"helpWindowOpenWhenTheSignalComes"});
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        const auto ready = [&] {
+            output += child.readAllStandardOutput();
+            return output.contains("help window open");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        ::kill(static_cast<pid_t>(child.processId()), sig);
+        QVERIFY(child.waitForFinished(20000));
+        output += child.readAll();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, output.constData());
+    }
+
+    // Run only as the child of the test above.
+    void helpWindowOpenWhenTheSignalComes() {
+        if (!qEnvironmentVariableIsSet("WINVELMAR_HELP_CHILD")) {
+            QSKIP("run by signalWithTheHelpWindowOpen");
+        }
+        struct TFormWithHelp : TRecordingWindow {
+            void closeEvent(QCloseEvent* event) override {
+                TRecordingWindow::closeEvent(event);
+                HelpSelector::CloseAll();
+            }
+        } window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        HelpSelector::ShowContents();
+        QVERIFY(HelpSelector::HelpWindow() && HelpSelector::HelpWindow()->isVisible());
+        // More top-level windows after the help window, as the program has.
+        QWidget other;
+        other.show();
+        qInfo("help window open");
+        QCOMPARE(RunEventLoop(), 0);
+        QCOMPARE(window.Closes, 1);
+        QVERIFY(!HelpSelector::HelpWindow());
     }
 
     void endRunsOnceForSeveralSignals() {

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +155,19 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"data_fraction_index", {"--data", "1.5,1=5"}, 64, "not an entered cell"},
         StatusCase{"data_too_low", {"--data", "1,1=-101"}, 64, "out of range"},
         StatusCase{"bad_method", {"--method", "x"}, 64, "method"},
+        StatusCase{"empty_method", {"--method", ""}, 64, "--method: not a whole number: ''"},
+        StatusCase{"method_with_a_blank", {"--method", " 5"}, 64, "not a whole number: ' 5'"},
+        StatusCase{"hexadecimal_method", {"--method", "0x10"}, 64, "not a whole number: '0x10'"},
+        StatusCase{"huge_method", {"--method", "99999999999"}, 64, "'99999999999' is out of range"},
+        StatusCase{"hexadecimal_steps", {"--steps", "0x10"}, 64, "--steps: not a whole number"},
+        StatusCase{"empty_save", {"--save", ""}, 64, "--save: the file name is empty"},
+        StatusCase{"empty_tem", {"--tem", ""}, 64, "--tem: the file name is empty"},
+        StatusCase{"empty_experiment", {"--experiment", ""}, 64, "--experiment: the file name is"},
+        StatusCase{"title_too_long",
+                   {"--title", std::string(1001, 'a')},
+                   64,
+                   "--title: longer than 1000 bytes (1001), which an experiment file does not "
+                   "take"},
         StatusCase{"bad_format", {"--format", "xml"}, 64, "format"},
         StatusCase{
             "title_not_utf8", {"--title", "\xff"}, 64, "--title: '\\xff' is not valid UTF-8"},
@@ -209,6 +225,26 @@ TEST_F(KvSolve, VariablesHelpAndVersion) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("kvsolve " WINVELMAR_VERSION "\n", 0), 0u) << version.out;
     EXPECT_NE(version.out.find("GPL-3.0-or-later"), std::string::npos);
+}
+
+// Output that cannot be written, to a full disk or a closed stream, is an
+// error (status 74, said on standard error) on every path that writes it.
+TEST_F(KvSolve, OutputThatCannotBeWrittenIsAnError) {
+    const std::string err = (dir_ / ("output-" + std::to_string(getpid()) + ".err")).string();
+    for (const char* args : {"--shock t2=-10", "--variables", "--help", "--version"}) {
+        for (const char* output : {">/dev/full", ">&-"}) {
+            const std::string command =
+                std::string(KVSOLVE_EXECUTABLE) + " " + args + " " + output + " 2>" + err;
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status)) << command;
+            EXPECT_EQ(WEXITSTATUS(status), kvsolve::ExitIoError) << command;
+            std::ifstream in(err);
+            std::string line;
+            std::getline(in, line);
+            EXPECT_EQ(line.rfind("kvsolve: cannot write the output to standard output: ", 0), 0u)
+                << command << ": " << line;
+        }
+    }
 }
 
 // The check file only with --tem: in a folder that cannot be written the

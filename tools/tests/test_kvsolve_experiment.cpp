@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,6 +19,11 @@ using nlohmann::json;
 class KvSolveExperiment : public KvSolveFixture {
 protected:
     std::string File(const char* name) const { return (dir_ / name).string(); }
+
+    static std::string Text(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 
     static kv::TExperimentFile Read(const std::string& path) {
         kv::TExperimentFile file;
@@ -127,12 +134,74 @@ TEST_F(KvSolveExperiment, UsageAndSaveErrors) {
          kvsolve::ExitCannotSave,
          "kvsolve: --save '" + (dir_ / "no" / "such.kvx").string() +
              "': No such file or directory"},
+        {{"--save", File("pipe.kvx")},
+         kvsolve::ExitCannotSave,
+         "kvsolve: --save '" + File("pipe.kvx") + "': a pipe, not a regular file"},
+        {{"--save", File("hard.kvx")},
+         kvsolve::ExitCannotSave,
+         "kvsolve: --save '" + File("hard.kvx") + "': the file has 1 other name (hard links)"},
+        // The check file is rewritten at every step: never a file the run
+        // reads or saves, however it is named.
+        {{"--experiment", good, "--tem", (dir_ / "." / "usage.kvx").string()},
+         kvsolve::ExitUsage,
+         "kvsolve: --tem '" + (dir_ / "." / "usage.kvx").string() +
+             "': the same file as --experiment '" + good + "'"},
+        {{"--save", File("new.kvx"), "--tem", File("new.kvx")},
+         kvsolve::ExitUsage,
+         "kvsolve: --tem '" + File("new.kvx") + "': the same file as --save"},
     };
+    fs::remove(File("pipe.kvx"));
+    ASSERT_EQ(mkfifo(File("pipe.kvx").c_str(), 0600), 0);
+    fs::remove(File("hard.kvx"));
+    fs::remove(File("hard2.kvx"));
+    ASSERT_EQ(Run({"--save", File("hard.kvx")}).status, kvsolve::ExitOk);
+    fs::create_hard_link(File("hard.kvx"), File("hard2.kvx"));
+    fs::remove(File("new.kvx"));
+    const std::string before = Text(good);
     for (const Case& c : cases) {
         const RunResult r = Run(c.args);
         EXPECT_EQ(r.status, c.status) << c.message;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
     }
+    EXPECT_EQ(Text(good), before);
+    EXPECT_EQ(fs::status(File("pipe.kvx")).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::equivalent(File("hard.kvx"), File("hard2.kvx")));
+    EXPECT_FALSE(fs::exists(File("new.kvx")));
+}
+
+// A file that cannot be read has its document, status "unreadable", whatever
+// bytes the reason quotes from it, and the other files' results stay.
+TEST_F(KvSolveExperiment, UnreadableFileHasItsDocumentBesideTheOthers) {
+    const std::string good = File("readable.kvx");
+    ASSERT_EQ(Run({"--save", good}).status, kvsolve::ExitOk);
+    const std::string bad = File("not-utf8.kvx");
+    std::ofstream(bad, std::ios::binary) << "{\"format\": \"x\", \xff}";
+
+    const RunResult one = Run({"--experiment", bad});
+    EXPECT_EQ(one.status, kvsolve::ExitNoInput);
+    const json doc = json::parse(one.out);
+    EXPECT_EQ(doc["status"], "unreadable");
+    EXPECT_NE(doc["error"].get<std::string>().find("last read: '\"x\", \\xff'"), std::string::npos)
+        << doc["error"];
+
+    const RunResult two = Run({"--experiment", bad, "--experiment", good, "--shock", "t2=-10"});
+    EXPECT_EQ(two.status, kvsolve::ExitNoInput);
+    const json docs = json::parse(two.out);
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(docs[0]["status"], "unreadable");
+    EXPECT_EQ(docs[1]["status"], "ok");
+    EXPECT_LT(docs[1]["results"]["p(22)"].get<double>(), 0);
+}
+
+// A title as long as a file takes is saved and read back; a longer one is
+// refused on the command line (see the status cases) as in the file.
+TEST_F(KvSolveExperiment, LongestTitleIsSavedAndReadBack) {
+    const std::string path = File("long-title.kvx");
+    const std::string title(kv::MaxSolutionTitleBytes, 'T');
+    ASSERT_EQ(Run({"--title", title, "--save", path}).status, kvsolve::ExitOk);
+    const RunResult r = Run({"--experiment", path});
+    ASSERT_EQ(r.status, kvsolve::ExitOk) << r.err;
+    EXPECT_EQ(json::parse(r.out)["stored_solutions"][0]["title"], title);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Experiment files in the main window: an experiment saved and opened again
 // shows the same texts on every page; a refused file and a failed save say
 // why and change nothing; unsaved changes are asked about; the title shows
-// the file; and the recovery copy of a session killed in the middle of work
-// is offered and restored at the next start.
+// the file; the recovery copy of a session killed in the middle of work
+// is offered and restored at the next start, every copy left by sessions
+// that crashed is offered, also from a folder that cannot be written, and a
+// copy that cannot be written leaves the last one whole and says so.
 #include "experimentdoc.h"
 #include "experimentfiles.h"
 #include "pagesfixture.h"
@@ -12,8 +14,11 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +52,60 @@ void Lesson(TPagesFixture& f) {
         f.SolveWith(method, QStringLiteral("M%1").arg(method));
     }
     QCOMPARE(f.E().Solutions.Count, 6);
+}
+
+// A file-size limit makes writes fail part-way, as a full disk does, whatever
+// the user's rights; while it lasts, a file of the experiment's size cannot
+// be written.
+class TFullDisk {
+public:
+    TFullDisk() {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FPrevious = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = FSaved;
+        small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~TFullDisk() {
+        setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FPrevious);
+    }
+
+private:
+    struct rlimit FSaved {};
+    void (*FPrevious)(int) = nullptr;
+};
+
+// A process identifier that no process has now.
+qint64 UnusedPid() {
+    qint64 pid = 4000000;
+    while (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+        --pid;
+    }
+    return pid;
+}
+
+// A copy as a session that crashed leaves it: the experiment with a shock on
+// t2, and the lock that names the session's process, which is gone.
+QString LeaveCopy(const QString& folder, double t2, const QDateTime& written) {
+    const qint64 pid = UnusedPid() - static_cast<qint64>(t2 + 100);
+    kv::TExperiment E;
+    E.SetShock(kv::FindVariable("t2"), t2);
+    const QString copy = QStringLiteral("%1/recovery-%2.kvx").arg(folder).arg(pid);
+    WriteAll(copy, QByteArray::fromStdString(kv::ExperimentToJson({E.State(), 4, {}}, "test")));
+    WriteAll(
+        QStringLiteral("%1/recovery-%2.lock").arg(folder).arg(pid),
+        QStringLiteral("%1\nWinVELMAR\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+    QFile file(copy);
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(written, QFileDevice::FileModificationTime)) {
+        qWarning("cannot date %s", qPrintable(copy));
+    }
+    return QFileInfo(copy).fileName();
+}
+
+QStringList Copies(const QString& folder) {
+    return QDir(folder).entryList({"recovery-*.kvx"}, QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -128,23 +187,30 @@ private slots:
         QCOMPARE(f.Form->windowTitle(), title);
     }
 
+    // A large experiment, and a small one that a write buffer takes whole.
+    void failedSaveSaysWhyAndKeepsTheOldFile_data() {
+        QTest::addColumn<bool>("lesson");
+        QTest::newRow("six solutions") << true;
+        QTest::newRow("one shock") << false;
+    }
     void failedSaveSaysWhyAndKeepsTheOldFile() {
+        QFETCH(bool, lesson);
         QTemporaryDir dir;
         const QString path = dir.filePath("old.kvx");
         WriteAll(path, "old contents\n");
         TPagesFixture f;
-        Lesson(f);
-        // A file-size limit makes the write fail part-way, as a full disk would.
-        struct rlimit saved {};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 1024;
-        setrlimit(RLIMIT_FSIZE, &small);
+        if (lesson) {
+            Lesson(f);
+        } else {
+            QVERIFY(f.GoTo(piShocks));
+            QVERIFY(f.EnterShock(f.ShockRow("t2"), "-10"));
+        }
         f.Dialogs.clear();
-        const bool saved1 = f.Form->Files().SaveTo(path);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        bool saved1 = true;
+        {
+            TFullDisk full;
+            saved1 = f.Form->Files().SaveTo(path);
+        }
         QVERIFY(!saved1);
         QCOMPARE(f.Dialogs.size(), 1);
         QVERIFY2(f.Dialogs[0].Text.startsWith("The experiment could not be saved to \"" + path +
@@ -229,6 +295,144 @@ private slots:
         f.DialogAnswer = 7;
         QVERIFY(f.Form->close());
         QCOMPARE(QDir(dir.path()).entryList({"recovery-*.kvx"}), QStringList{});
+    }
+
+    // A copy that cannot be written (a full disk) leaves the one written
+    // before whole, and the student is told once that unsaved work is not
+    // protected.
+    void recoveryCopyStaysWholeWhenItCannotBeWritten() {
+        QTemporaryDir dir;
+        TPagesFixture f;
+        f.Form->EnableRecovery(dir.path());
+        QVERIFY(f.GoTo(piShocks));
+        QVERIFY(f.EnterShock(f.ShockRow("t2"), "-10"));
+        QTRY_COMPARE_WITH_TIMEOUT(Copies(dir.path()).size(), 1, 5000);
+        const QString copy = dir.filePath(Copies(dir.path())[0]);
+        const QByteArray good = ReadAll(copy);
+        QVERIFY(good.contains("\"t2\": -10.0"));
+        f.Dialogs.clear();
+        {
+            TFullDisk full;
+            QVERIFY(f.EnterShock(f.ShockRow("k1"), "2.5"));
+            QTRY_COMPARE_WITH_TIMEOUT(f.Dialogs.size(), 1, 5000);
+            QVERIFY(f.EnterShock(f.ShockRow("k2"), "1"));
+            QTest::qWait(3 * TRecovery::DelayMs);
+        }
+        QCOMPARE(ReadAll(copy), good);
+        QCOMPARE(Copies(dir.path()).size(), 1);
+        QCOMPARE(f.Dialogs.size(), 1); // once
+        QCOMPARE(f.Dialogs[0].Kind, mkWarning);
+        QVERIFY2(f.Dialogs[0].Text.startsWith(
+                     "Your unsaved work is not being protected: its recovery copy cannot be "
+                     "kept in " +
+                     QDir::toNativeSeparators(dir.path()) + " (File too large)."),
+                 qPrintable(f.Dialogs[0].Text));
+        // Once the disk takes it again, the copy follows the work.
+        QVERIFY(f.EnterShock(f.ShockRow("k1"), "3"));
+        QTRY_VERIFY_WITH_TIMEOUT(ReadAll(copy).contains("\"k1\": 3.0"), 5000);
+        QCOMPARE(f.Dialogs.size(), 1);
+    }
+
+    // Copies left by two sessions that both crashed: each is offered, the
+    // newest first, and each stays until it is restored or discarded.
+    void everyLeftCopyIsOfferedAndKeptUntilAnswered() {
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTime();
+        LeaveCopy(dir.path(), -10, now.addSecs(-60));
+        const QString older = LeaveCopy(dir.path(), 5, now.addSecs(-3600));
+        const QStringList left = Copies(dir.path());
+        QCOMPARE(left.size(), 2);
+        {
+            TPagesFixture f;
+            f.Form->EnableRecovery(dir.path());
+            f.DialogAnswer = 2; // Cancel: keep them for the next start
+            QVERIFY(!f.Form->OfferRecovery());
+            QCOMPARE(f.Dialogs.size(), 1);
+            QCOMPARE(f.Dialogs[0].Buttons, MessageButtons(mbYes | mbNo | mbCancel));
+            QVERIFY2(f.Dialogs[0].Text.startsWith("WinVELMAR did not end normally in 2 sessions"),
+                     qPrintable(f.Dialogs[0].Text));
+            QVERIFY(f.Dialogs[0].Text.contains("(copy 1 of 2)"));
+            QCOMPARE(Copies(dir.path()), left);
+        }
+        {
+            TPagesFixture f;
+            f.Form->EnableRecovery(dir.path());
+            f.DialogAnswer = 6; // restore the newest; the other stays
+            QVERIFY(f.Form->OfferRecovery());
+            QCOMPARE(f.Dialogs.size(), 1);
+            QCOMPARE(f.E().ShockVec(kv::FindVariable("t2")), -10.0);
+            QCOMPARE(f.CurrentPage(), int(piShocks));
+            QCOMPARE(Copies(dir.path()), QStringList{older});
+        }
+        {
+            TPagesFixture f;
+            f.Form->EnableRecovery(dir.path());
+            f.DialogAnswer = 7; // No: the older one goes
+            QVERIFY(!f.Form->OfferRecovery());
+            QCOMPARE(f.Dialogs.size(), 1);
+            QVERIFY(
+                f.Dialogs[0].Text.startsWith("WinVELMAR did not end normally when it last ran."));
+            QCOMPARE(f.E().ShockVec(kv::FindVariable("t2")), 0.0);
+        }
+        QCOMPARE(Copies(dir.path()), QStringList{});
+    }
+
+    // In a folder that cannot be written (run in a child process that cannot
+    // write it, whoever runs the test), a copy left by a crash is still
+    // offered, and the student is told that unsaved work is not protected.
+    void readOnlyFolderStillOffersTheLeftCopy() {
+        if (qEnvironmentVariableIsSet("WINVELMAR_READONLY_CHILD")) {
+            QSKIP("the child's part");
+        }
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("recovery");
+        QVERIFY(QDir().mkpath(folder));
+        LeaveCopy(folder, -10, QDateTime::currentDateTime());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadOther | QFile::ExeOther));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("WINVELMAR_READONLY_CHILD", folder);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"inAFolderThatCannotBeWritten"});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestExperimentFiles::inAFolderThatCannotBeWritten()"),
+                 output.constData());
+    }
+
+    // Run only as the child of the test above.
+    void inAFolderThatCannotBeWritten() {
+        const QString folder = qEnvironmentVariable("WINVELMAR_READONLY_CHILD");
+        if (folder.isEmpty()) {
+            QSKIP("run by readOnlyFolderStillOffersTheLeftCopy");
+        }
+        if (::geteuid() == 0) {
+            // Permissions do not stop the superuser: the child runs as nobody.
+            QVERIFY(::setgid(65534) == 0 && ::setuid(65534) == 0);
+        }
+        QVERIFY(!QFileInfo(folder).isWritable());
+        TPagesFixture f;
+        f.Form->EnableRecovery(folder);
+        f.DialogAnswer = 6;
+        QVERIFY(f.Form->OfferRecovery());
+        QCOMPARE(f.E().ShockVec(kv::FindVariable("t2")), -10.0);
+        f.Dialogs.clear();
+        f.DialogAnswer = 1;
+        QVERIFY(f.EnterShock(f.ShockRow("k1"), "2.5"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.Dialogs.size(), 1, 5000);
+        QVERIFY2(f.Dialogs[0].Text.contains("(the folder cannot be written)"),
+                 qPrintable(f.Dialogs[0].Text));
+        QVERIFY(f.EnterShock(f.ShockRow("k2"), "1"));
+        QTest::qWait(3 * TRecovery::DelayMs);
+        QCOMPARE(f.Dialogs.size(), 1);
     }
 
     // Run only as the child of the test above.

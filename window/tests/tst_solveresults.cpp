@@ -8,6 +8,7 @@
 #include "pagesfixture.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -109,6 +110,17 @@ private slots:
         QCOMPARE(f.E().Solutions.Count, 0);
         QVERIFY(f.Dialogs.isEmpty());
         QCOMPARE(box->text(), QString("ABCDEFGH"));
+        // A pasted tab or line break, which no experiment file takes in a
+        // title, becomes a space.
+        box->setFocus();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QString("a\tb\nc"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QString("a b c"));
+        QCOMPARE(f.Beeps, 2);
+        QCOMPARE(
+            f.Form->StatusText(),
+            QString("  The experiment title takes no control characters; each became a space"));
     }
 
     void firstSolveWithZeroShocks() {
