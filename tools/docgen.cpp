@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -668,6 +667,7 @@ ExperimentRun RunExperiment(const Experiment& experiment) {
             }
             m.Results(v) = shock;
         }
+        // No check file: the documents need only the results.
         const kv::SolveResult r = kv::SolveModel(method, base, m.NewData, m.Results, run.Closure);
         m.Success = !r.singular && !r.negativeFlow;
         run.Methods.push_back(m);
@@ -1146,20 +1146,10 @@ QStringList GenerateDocuments(const QString& sourceDir, const QString& outDir) {
                        faults.join(QLatin1Char('\n')));
     }
 
-    // The solutions write their consistency-check file; keep it out of the way.
-    QTemporaryDir scratch;
-    const std::string temBefore = kv::TemFileName;
-    kv::TemFileName = QDir(scratch.path()).filePath(QStringLiteral("TEM")).toStdString();
     std::vector<ExperimentRun> runs;
-    try {
-        for (const Experiment& e : DocumentExperiments()) {
-            runs.push_back(RunExperiment(e));
-        }
-    } catch (...) {
-        kv::TemFileName = temBefore;
-        throw;
+    for (const Experiment& e : DocumentExperiments()) {
+        runs.push_back(RunExperiment(e));
     }
-    kv::TemFileName = temBefore;
 
     const Generator generator(equations, std::move(runs));
     const QString style = readSource(sources.filePath(QStringLiteral("document.css")));

@@ -387,7 +387,8 @@ nlohmann::ordered_json MakeJson(const kv::TExperiment& E, const std::string& tit
 // The solutions an experiment file holds, as stored, each solved again from
 // its own inputs: "reproduced" is true when every result came out the same
 // (bit for bit), and "largest_difference" says by how much they differ.
-nlohmann::ordered_json StoredSolutionsJson(const kv::TSolutionStore& store) {
+nlohmann::ordered_json StoredSolutionsJson(const kv::TSolutionStore& store,
+                                           const kv::TSolveOptions& options) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (int k = 1; k <= store.Count; ++k) {
         const kv::TSolution& sol = store.Items(k);
@@ -398,6 +399,7 @@ nlohmann::ordered_json StoredSolutionsJson(const kv::TSolutionStore& store) {
         nlohmann::ordered_json item = {
             {"title", sol.Soltitle}, {"method", sol.Method}, {"results", results}};
         kv::TExperiment again = kv::ExperimentOf(sol.Inputs);
+        again.SolveOptions = options;
         if (sol.Method >= 1 && again.Solve(sol.Method).success && again.Solutions.Count == 1) {
             double largest = 0;
             for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
@@ -507,7 +509,8 @@ nlohmann::ordered_json DecompositionJson(const kv::TExperiment& E, int storedBef
         auto decomposition = std::make_shared<kv::TDecomposition>();
         auto work = std::make_unique<kv::Data_Real>();
         kv::Variable_Real vec = shocks;
-        kv::SolveModel(method, E.BaseData, *work, vec, E.Closure, decomposition.get());
+        kv::SolveModel(method, E.BaseData, *work, vec, E.Closure, decomposition.get(),
+                       E.SolveOptions);
         stored = decomposition;
     }
     const kv::TDecomposition& decomposition = *stored;
@@ -530,7 +533,8 @@ nlohmann::ordered_json EulerJson(const kv::TExperiment& E, const std::vector<int
     auto work = std::make_unique<kv::Data_Real>();
     for (const int n : steps) {
         kv::Variable_Real vec = shocks;
-        if (!kv::EulerSolve(n, E.BaseData, *work, vec, E.Closure).success) {
+        if (!kv::EulerSolve(n, E.BaseData, *work, vec, E.Closure, nullptr, E.SolveOptions)
+                 .success) {
             doc[std::to_string(n)] = nullptr;
             continue;
         }
@@ -580,7 +584,8 @@ struct TRunOptions {
     bool Decompose;
     std::vector<int> Steps;
     bool Explain;
-    std::string File; // the experiment file; empty: the default experiment
+    std::string File;        // the experiment file; empty: the default experiment
+    kv::TSolveOptions Solve; // the check file of --tem, none without
 };
 
 // The page a saved experiment opens on in the window: Results.
@@ -592,6 +597,7 @@ constexpr int kPageResults = 6;
 int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
                     nlohmann::ordered_json& doc) {
     kv::TExperiment E;
+    E.SolveOptions = o.Solve;
     const std::string& file = o.File;
     const std::string fileNote = file.empty() ? std::string() : " in " + Quoted(file);
     if (!file.empty()) {
@@ -686,7 +692,7 @@ int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
             doc = MakeJson(E, title, method, res, echo, shocksGiven, updatedData);
             if (!file.empty()) {
                 doc["file"] = file;
-                doc["stored_solutions"] = StoredSolutionsJson(stored);
+                doc["stored_solutions"] = StoredSolutionsJson(stored, E.SolveOptions);
             }
             if (unreliable) {
                 doc["warning"] = warning;
@@ -874,11 +880,6 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     // The check file only where it was asked for: a command-line tool works in
     // a folder it cannot write.
-    struct TemName {
-        std::string Before = kv::TemFileName;
-        ~TemName() { kv::TemFileName = Before; }
-    } temName;
-    kv::TemFileName = tem;
     if (std::string why; !tem.empty() && !TemWritable(tem, why)) {
         err << "kvsolve: " << why << '\n';
         return ExitError;
@@ -887,7 +888,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     TRunOptions run{
         method,  swaps,       shocks,        dataEdits, title,     app.count("--title") > 0,
         format,  updatedData, listVariables, save,      decompose, steps,
-        explain, {}};
+        explain, {},          {tem}};
     if (experiments.empty()) {
         nlohmann::ordered_json doc;
         const int status = SolveExperiment(run, out, err, doc);
