@@ -480,12 +480,12 @@ void BackSubstitute(const SquareMatrix& A, const TPivotRows& pivotRow, const Rhs
     }
 }
 
-auto VectorRowOp(EndoVector& b) {
+auto RowOpOf(EndoVector& b) {
     return
         [&b](std::size_t k, std::size_t i, double f) { b.Items[k] = b.Items[k] - f * b.Items[i]; };
 }
 
-auto BlockRowOp(RhsBlock& B) {
+auto RowOpOf(RhsBlock& B) {
     return [&B](std::size_t k, std::size_t i, double f) {
         auto& row = B.Items[k];
         const auto& pivot = B.Items[i];
@@ -637,7 +637,16 @@ template <class RowOp> bool TStepper::Eliminate(bool replay, TPivotRows& pivotRo
         // A pivot moved: the rest without the schedule, and a new one at the
         // next step.
     }
-    TSparsity s = SparsityOf(A);
+    TSparsity s;
+    if (from == 0) {
+        for (const TSlot& slot : FEndogenous) {
+            if (A.Items[slot.Row].Items[slot.Col] != 0.0) {
+                s.Add(slot.Row, slot.Col);
+            }
+        }
+    } else {
+        s = SparsityOf(A);
+    }
     const bool singular =
         kv::Eliminate(A, from, s, pivotRow, rowOp, from == 0 ? &schedule : nullptr);
     schedule.Valid = from == 0 && !singular;
@@ -666,7 +675,7 @@ bool TStepper::Step(const Data_Real& D, Variable_Real& S, TStepParts* parts) {
         EndoVector b{};
         SubtractExogenous(
             S, [&b](std::size_t r, Variable, double term) { b.Items[r] = b.Items[r] - term; });
-        singular = Eliminate(replay, pivotRow, VectorRowOp(b));
+        singular = Eliminate(replay, pivotRow, RowOpOf(b));
         if (!singular) {
             EndoVector x;
             BackSubstitute(A, pivotRow, b, x);
@@ -685,7 +694,7 @@ bool TStepper::Step(const Data_Real& D, Variable_Real& S, TStepParts* parts) {
             row[0] = row[0] - term;
             row[column(v)] = row[column(v)] - term;
         });
-        singular = Eliminate(replay, pivotRow, BlockRowOp(B));
+        singular = Eliminate(replay, pivotRow, RowOpOf(B));
         if (!singular) {
             BackSubstitute(A, pivotRow, B, *FX);
             TakeSolution(FClosure, *FX, S, *parts);
@@ -825,26 +834,25 @@ SolveResult Extrapolate(int m, const Data_Real& base, Data_Real& newData, Variab
     return res;
 }
 
-} // namespace
-
-bool GaussJordanSolve(SquareMatrix& A, EndoVector& b, EndoVector& x) {
+// The elimination of a whole system, whatever its non-zeros.
+template <class Rhs> bool SolveDense(SquareMatrix& A, Rhs& b, Rhs& x) {
     TSparsity s = SparsityOf(A);
     TPivotRows pivotRow{};
-    if (Eliminate(A, 0, s, pivotRow, VectorRowOp(b))) {
+    if (Eliminate(A, 0, s, pivotRow, RowOpOf(b))) {
         return true;
     }
     BackSubstitute(A, pivotRow, b, x);
     return false;
 }
 
+} // namespace
+
+bool GaussJordanSolve(SquareMatrix& A, EndoVector& b, EndoVector& x) {
+    return SolveDense(A, b, x);
+}
+
 bool GaussJordanSolve(SquareMatrix& A, RhsBlock& B, RhsBlock& X) {
-    TSparsity s = SparsityOf(A);
-    TPivotRows pivotRow{};
-    if (Eliminate(A, 0, s, pivotRow, BlockRowOp(B))) {
-        return true;
-    }
-    BackSubstitute(A, pivotRow, B, X);
-    return false;
+    return SolveDense(A, B, X);
 }
 
 bool GaussJordanSingular(SquareMatrix& A) {

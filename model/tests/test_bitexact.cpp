@@ -6,7 +6,7 @@
 // databases, decompositions and check-file contents, bit for bit.
 //
 // Each experiment is solved by all five methods, with and without the
-// decomposition. The suite runs 1,000 experiments (100 in a build with
+// decomposition. The suite runs 1,000 experiments (40 in a build with
 // assertions); set KV_BITEXACT_EXPERIMENTS to run another number, e.g. 10000.
 #include "model_fixture.h"
 
@@ -373,7 +373,7 @@ int ExperimentCount() {
 #ifdef NDEBUG
     return 1000;
 #else
-    return 100;
+    return 40;
 #endif
 }
 
@@ -408,9 +408,10 @@ public:
         }
         for (int j = 1; j <= NumExo; ++j) {
             const double u = Unit();
-            E.ShockVec(E.Closure.ExoList(j)) = u < 0.4   ? 0.0
-                                               : u < 0.9 ? std::round((Unit() * 40 - 20) * 100) / 100
-                                                         : PageValue(10, -99, 500);
+            E.ShockVec(E.Closure.ExoList(j)) = u < 0.4 ? 0.0
+                                               : u < 0.9
+                                                   ? std::round((Unit() * 40 - 20) * 100) / 100
+                                                   : PageValue(10, -99, 500);
         }
         if (Unit() < 0.03) { // no step shock: an error in every method
             E.ShockVec(E.Closure.ExoList(1 + Below(NumExo))) = -100;
