@@ -2,6 +2,8 @@
 
 #include "decompose.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace kv {
@@ -52,6 +54,12 @@ Variable FindVariable(std::string_view name) {
         }
     }
     return 0;
+}
+
+bool IsNominal(Variable v) {
+    using namespace var;
+    static constexpr Variable nominal[] = {c_, p11, p12, p21, p22, p31, p32_1, p32_2, phi, cpi};
+    return std::find(std::begin(nominal), std::end(nominal), v) != std::end(nominal);
 }
 
 void DefaultClosure(TClosure& cl) {

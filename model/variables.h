@@ -99,6 +99,10 @@ extern const Vec1<std::string, NumVars> VarDesc;
 // The variable whose VarName is name, or 0 when there is none.
 Variable FindVariable(std::string_view name);
 
+// Whether v is a price or a money value: the exchange rate shocked alone
+// moves each of them by its shock and every other variable not at all.
+bool IsNominal(Variable v);
+
 struct TClosure {
     Variable_Bool Endo;              // true for an endogenous variable
     Vec1<Variable, NumExo> ExoList;  // exogenous variables in list order

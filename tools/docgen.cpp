@@ -952,15 +952,13 @@ QString Generator::homogeneity(const ExperimentRun& run) const {
             shock = value;
         }
     }
-    static const QStringList nominal{"c",     "p(11)",  "p(12)",  "p(21)", "p(22)",
-                                     "p(31)", "p(32)1", "p(32)2", "phi",   "cpi"};
     double worst = 0.0;
     for (const MethodRun& m : run.Methods) {
         if (!m.Success) {
             throw DocError(QStringLiteral("experiment %1 failed").arg(run.Setup.Id));
         }
         for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
-            const double expected = nominal.contains(q(kv::VarName(v))) ? shock : 0.0;
+            const double expected = kv::IsNominal(v) ? shock : 0.0;
             worst = std::max(worst, std::abs(m.Results(v) - expected));
         }
     }
