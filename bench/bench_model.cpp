@@ -1,14 +1,28 @@
-// Speed of the model core on the import-tax experiment (t2 = -10), the check
-// file writes included. Run from any writable folder: the check file "TEM" is
-// written in the current folder.
+// Speed of the model core on the import-tax experiment (t2 = -10). The solves
+// write no check file, except those of BM_SolveModelCheckFile, which rewrite
+// "TEM" in the current folder as the window's solves do (run from a folder on
+// a real disk). After the table, one summary puts method 5 against its floor:
+// 56 times one dense 39 x 39 elimination and one tableau, both at the
+// machine's best (Eigen's vectorised LU; BuildTableau).
 #include "closurecheck.h"
 #include "convergence.h"
 #include "model.h"
 
+#include <Eigen/Dense>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 namespace {
 
@@ -18,33 +32,43 @@ kv::TExperiment ImportTaxExperiment() {
     return E;
 }
 
-void BM_SolveModel(benchmark::State& state) {
-    const int method = static_cast<int>(state.range(0));
-    kv::TExperiment E = ImportTaxExperiment();
-    const kv::Variable_Real shocks = E.ShockVec;
-    for (auto _ : state) {
-        E.ShockVec = shocks;
-        const auto res = kv::SolveModel(method, E.BaseData, E.NewData, E.ShockVec, E.Closure);
-        benchmark::DoNotOptimize(res);
-        benchmark::DoNotOptimize(E.ShockVec);
-    }
+kv::SolveResult Solve(int method, kv::TExperiment& E, kv::TDecomposition* decomposition,
+                      const kv::TSolveOptions& options) {
+    return kv::SolveModel(method, E.BaseData, E.NewData, E.ShockVec, E.Closure, decomposition,
+                          options);
 }
-BENCHMARK(BM_SolveModel)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
-// The same solves with the shock decomposition computed along; method 5 with
-// it should take at most twice method 5 without.
-void BM_SolveModelDecomposed(benchmark::State& state) {
+void SolveLoop(benchmark::State& state, const kv::TSolveOptions& options, bool decomposed) {
     const int method = static_cast<int>(state.range(0));
     kv::TExperiment E = ImportTaxExperiment();
     const kv::Variable_Real shocks = E.ShockVec;
     auto decomposition = std::make_unique<kv::TDecomposition>();
     for (auto _ : state) {
         E.ShockVec = shocks;
-        const auto res = kv::SolveModel(method, E.BaseData, E.NewData, E.ShockVec, E.Closure,
-                                        decomposition.get());
+        const auto res = Solve(method, E, decomposed ? decomposition.get() : nullptr, options);
         benchmark::DoNotOptimize(res);
+        benchmark::DoNotOptimize(E.ShockVec);
         benchmark::DoNotOptimize(*decomposition);
     }
+}
+
+// Without the check file, as analyses solve; CPU time.
+void BM_SolveModel(benchmark::State& state) {
+    SolveLoop(state, {}, false);
+}
+BENCHMARK(BM_SolveModel)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+
+// With the check file "TEM" in the current folder, as the window solves; wall
+// time, which is what the disk costs.
+void BM_SolveModelCheckFile(benchmark::State& state) {
+    SolveLoop(state, {kv::DefaultCheckFile}, false);
+}
+BENCHMARK(BM_SolveModelCheckFile)->DenseRange(1, 5)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// With the shock decomposition computed along (as the window's solves do);
+// method 5 with it should take at most twice method 5 without.
+void BM_SolveModelDecomposed(benchmark::State& state) {
+    SolveLoop(state, {}, true);
 }
 BENCHMARK(BM_SolveModelDecomposed)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
@@ -84,6 +108,7 @@ void BM_CheckClosure(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckClosure)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// One tableau: part of the floor.
 void BM_BuildTableau(benchmark::State& state) {
     kv::TExperiment E = ImportTaxExperiment();
     kv::Tableau_Real M;
@@ -94,20 +119,26 @@ void BM_BuildTableau(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTableau)->Unit(benchmark::kMicrosecond);
 
-void BM_GaussJordanSolve(benchmark::State& state) {
-    kv::TExperiment E = ImportTaxExperiment();
-    // The system of the first Johansen step.
-    kv::SquareMatrix A0;
-    kv::EndoVector b0;
+// The system of the first Johansen step.
+void FirstStep(kv::SquareMatrix& A, kv::EndoVector& b) {
+    const kv::TExperiment E = ImportTaxExperiment();
+    A = kv::SquareMatrix{};
+    b = kv::EndoVector{};
+    kv::AssembleEndogenous(E.Tableau, E.Closure, A);
     for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
-        for (int r = 1; r <= kv::NumEqs; ++r) {
-            if (E.Closure.Endo(v)) {
-                A0(r)(E.Closure.EndoPos(v)) = E.Tableau(r, v);
-            } else {
-                b0(r) -= E.Tableau(r, v) * E.ShockVec(v);
+        if (!E.Closure.Endo(v)) {
+            for (int r = 1; r <= kv::NumEqs; ++r) {
+                b(r) -= E.Tableau(r, v) * E.ShockVec(v);
             }
         }
     }
+}
+
+// The model's own elimination of one step's system.
+void BM_GaussJordanSolve(benchmark::State& state) {
+    kv::SquareMatrix A0;
+    kv::EndoVector b0;
+    FirstStep(A0, b0);
     kv::EndoVector x;
     for (auto _ : state) {
         kv::SquareMatrix A = A0;
@@ -118,6 +149,133 @@ void BM_GaussJordanSolve(benchmark::State& state) {
 }
 BENCHMARK(BM_GaussJordanSolve)->Unit(benchmark::kMicrosecond);
 
+// One dense elimination of the same system at the machine's best: Eigen's
+// LU with partial pivoting, vectorised, every entry treated as non-zero. Part
+// of the floor.
+void BM_DenseElimination(benchmark::State& state) {
+    kv::SquareMatrix A0;
+    kv::EndoVector b0;
+    FirstStep(A0, b0);
+    using Matrix = Eigen::Matrix<double, kv::NumEndo, kv::NumEndo, Eigen::RowMajor>;
+    using Vector = Eigen::Matrix<double, kv::NumEndo, 1>;
+    Matrix A;
+    Vector b;
+    for (int i = 0; i < kv::NumEndo; ++i) {
+        b(i) = b0(i + 1);
+        for (int j = 0; j < kv::NumEndo; ++j) {
+            A(i, j) = A0(i + 1)(j + 1);
+        }
+    }
+    Eigen::PartialPivLU<Matrix> lu(kv::NumEndo);
+    Vector x;
+    for (auto _ : state) {
+        lu.compute(A);
+        x = lu.solve(b);
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+BENCHMARK(BM_DenseElimination)->Unit(benchmark::kMicrosecond);
+
+// The file system of a folder, for the summary.
+std::string FileSystemOf(const std::filesystem::path& folder) {
+#ifdef __linux__
+    struct statfs fs {};
+    if (statfs(folder.c_str(), &fs) == 0) {
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53:
+            return "ext2/3/4";
+        case 0x01021994:
+            return "tmpfs";
+        case 0x58465342:
+            return "xfs";
+        case 0x9123683E:
+            return "btrfs";
+        case 0x794C7630:
+            return "overlayfs";
+        default: {
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "type 0x%lx", static_cast<unsigned long>(fs.f_type));
+            return hex;
+        }
+        }
+    }
+#endif
+    (void)folder;
+    return "unknown file system";
+}
+
+// The console table, then the summary of method 5 against its floor.
+class TFloorReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const double perMicrosecond = benchmark::GetTimeUnitMultiplier(run.time_unit) / 1e6;
+            const double cpu = run.GetAdjustedCPUTime() / perMicrosecond;
+            const double real = run.GetAdjustedRealTime() / perMicrosecond;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration) {
+                FCpu[name].push_back(cpu);
+                FReal[name].push_back(real);
+            } else if (run.aggregate_name == "median") {
+                FCpu[name] = {cpu};
+                FReal[name] = {real};
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto cpu = Median(FCpu, "BM_SolveModel/5");
+        const auto real = Median(FReal, "BM_SolveModel/5");
+        const auto withFile = Median(FReal, "BM_SolveModelCheckFile/5/real_time");
+        const auto dense = Median(FCpu, "BM_DenseElimination");
+        const auto tableau = Median(FCpu, "BM_BuildTableau");
+        if (!cpu || !dense || !tableau) {
+            return; // filtered out
+        }
+        const double floor = 56 * (*dense + *tableau);
+        std::printf("\nMethod 5 against its floor (times per solve, medians):\n"
+                    "  method 5 without the check file: %8.1f us CPU, %8.1f us wall\n"
+                    "  floor, 56 x (dense elimination %.2f us + tableau %.2f us): %8.1f us\n"
+                    "  method 5 / floor: %.2f\n",
+                    *cpu, real.value_or(0), *dense, *tableau, floor, *cpu / floor);
+        if (withFile && real) {
+            const auto folder = std::filesystem::current_path();
+            std::printf("  method 5 with the check file %s (%s): %8.1f us wall,\n"
+                        "    %.2f x the wall time and %.2f x the CPU time without it\n",
+                        (folder / kv::DefaultCheckFile).string().c_str(),
+                        FileSystemOf(folder).c_str(), *withFile, *withFile / *real,
+                        *withFile / *cpu);
+        }
+    }
+
+private:
+    using Times = std::map<std::string, std::vector<double>>;
+
+    static std::optional<double> Median(Times& times, const std::string& name) {
+        const auto it = times.find(name);
+        if (it == times.end() || it->second.empty()) {
+            return std::nullopt;
+        }
+        std::vector<double>& t = it->second;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+
+    Times FCpu;
+    Times FReal;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    TFloorReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

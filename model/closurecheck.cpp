@@ -107,14 +107,6 @@ std::string NameList(const std::vector<std::string>& names, const char* last = "
     return s;
 }
 
-// Domestic prices and values: all of them rising together is the price level.
-bool IsNominal(Variable v) {
-    static const char* const names[] = {"c",     "p(11)",  "p(12)",  "p(21)", "p(22)",
-                                        "p(31)", "p(32)1", "p(32)2", "phi",   "cpi"};
-    return std::any_of(std::begin(names), std::end(names),
-                       [v](const char* n) { return VarName(v) == n; });
-}
-
 std::string DirectionSentence(const Variable_Real& w, bool nearly) {
     std::vector<Variable> vars;
     bool equal = true;

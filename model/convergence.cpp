@@ -7,12 +7,13 @@
 namespace kv {
 
 TConvergence ComputeConvergence(const Data_Real& base, const Variable_Real& shocks,
-                                const TClosure& closure) {
+                                const TClosure& closure, const TSolveOptions& options) {
     TConvergence conv;
     auto work = std::make_unique<Data_Real>();
     for (int k = 1; k <= ConvergenceRuns; ++k) {
         Variable_Real vec = shocks;
-        conv.EulerResult(k) = EulerSolve(ConvergenceSteps(k), base, *work, vec, closure);
+        conv.EulerResult(k) =
+            EulerSolve(ConvergenceSteps(k), base, *work, vec, closure, nullptr, options);
         if (conv.EulerResult(k).success) {
             conv.Euler(k) = vec;
         }

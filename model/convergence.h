@@ -27,10 +27,10 @@ struct TConvergence {
 };
 
 // Runs the seven Euler solutions from base with the shocks in the exogenous
-// entries of shocks. A floating-point or input-output error of a run
-// propagates, as from SolveModel.
+// entries of shocks, each with the options as EulerSolve. A floating-point or
+// input-output error of a run propagates, as from SolveModel.
 TConvergence ComputeConvergence(const Data_Real& base, const Variable_Real& shocks,
-                                const TClosure& closure);
+                                const TClosure& closure, const TSolveOptions& options = {});
 
 // The estimated error of each result of a solution method: for an Euler method
 // with n steps the difference between the results with n and 2n steps, for an

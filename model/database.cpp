@@ -14,7 +14,7 @@ const Vec1<std::string, DataCols> ColLabel{
 namespace {
 
 // The default flows, before anything is derived.
-void DefaultFlows(Data_Real& D) {
+constexpr void DefaultFlows(Data_Real& D) {
     D = Data_Real{};
     D(1, 1) = 10;
     D(1, 2) = 8;
@@ -42,7 +42,7 @@ void DefaultFlows(Data_Real& D) {
 
 // The entered cells are those with a default value, plus the two export
 // subsidies, which default to 0.
-Data_Bool DefaultEditMask() {
+constexpr Data_Bool DefaultEditMask() {
     Data_Real D;
     DefaultFlows(D);
     Data_Bool mask{};
@@ -56,7 +56,7 @@ Data_Bool DefaultEditMask() {
     return mask;
 }
 
-Data_Bool DefaultShowMask() {
+constexpr Data_Bool DefaultShowMask() {
     Data_Bool mask = DefaultEditMask();
     for (int c = 1; c <= 6; ++c) {
         mask(7, c) = true;
@@ -73,14 +73,12 @@ Data_Bool DefaultShowMask() {
 
 } // namespace
 
-// Set from the start, so that they hold before any database is made.
-Data_Bool EditMask = DefaultEditMask();
-Data_Bool ShowMask = DefaultShowMask();
+// Constants, set before anything runs.
+constinit const Data_Bool EditMask = DefaultEditMask();
+constinit const Data_Bool ShowMask = DefaultShowMask();
 
 void DefaultData(Data_Real& D) {
     DefaultFlows(D);
-    EditMask = DefaultEditMask();
-    ShowMask = DefaultShowMask();
     DeriveData(D);
 }
 

@@ -18,11 +18,11 @@ inline constexpr int DataCols = 6;
 struct Data_Real {
     std::array<double, DataRows * DataCols> Cells{};
 
-    double& operator()(int r, int c) {
+    constexpr double& operator()(int r, int c) {
         assert(r >= 1 && r <= DataRows && c >= 1 && c <= DataCols);
         return Cells[static_cast<std::size_t>((r - 1) * DataCols + (c - 1))];
     }
-    double operator()(int r, int c) const {
+    constexpr double operator()(int r, int c) const {
         assert(r >= 1 && r <= DataRows && c >= 1 && c <= DataCols);
         return Cells[static_cast<std::size_t>((r - 1) * DataCols + (c - 1))];
     }
@@ -34,24 +34,23 @@ struct Data_Real {
 struct Data_Bool {
     std::array<std::array<bool, DataCols + 1>, DataRows + 1> Cells{};
 
-    bool& operator()(int r, int c) {
+    constexpr bool& operator()(int r, int c) {
         assert(r >= 0 && r <= DataRows && c >= 0 && c <= DataCols);
         return Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
     }
-    bool operator()(int r, int c) const {
+    constexpr bool operator()(int r, int c) const {
         assert(r >= 0 && r <= DataRows && c >= 0 && c <= DataCols);
         return Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
     }
 };
 
-extern Data_Bool EditMask; // entered cells (editable on the Data page)
-extern Data_Bool ShowMask; // cells shown with their value
+extern const Data_Bool EditMask; // entered cells (editable on the Data page)
+extern const Data_Bool ShowMask; // cells shown with their value
 
 extern const Vec1<std::string, DataRows> RowLabel;
 extern const Vec1<std::string, DataCols> ColLabel;
 
-// Clears D, stores the default flows, computes EditMask and ShowMask from them
-// and derives the rest.
+// Clears D, stores the default flows and derives the rest.
 void DefaultData(Data_Real& D);
 
 // Recomputes every derived cell of D in place; true when a tested flow

@@ -4,6 +4,7 @@
 // so the stack capture is a hook that the application frame installs.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -52,5 +53,21 @@ double CheckedDiv(double num, double den); // EZeroDivide, EInvalidOp (0/0), EOv
 double CheckedLn(double x);                // EInvalidOp for x <= 0
 double CheckedExp(double x);               // EOverflow
 double CheckedResult(double x);            // EOverflow for +-inf, EInvalidOp for NaN
+
+// The same checks inline, for the solve's inner loops: a finite result passes
+// without a call, anything else goes to the function above, which raises its
+// error (and records the call stack) there.
+inline double FastCheckedResult(double x) {
+    return std::isfinite(x) ? x : CheckedResult(x);
+}
+inline double FastCheckedDiv(double num, double den) {
+    if (den != 0.0) {
+        const double q = num / den;
+        if (std::isfinite(q)) {
+            return q;
+        }
+    }
+    return CheckedDiv(num, den);
+}
 
 } // namespace kv

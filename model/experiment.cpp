@@ -104,7 +104,8 @@ SolveResult TExperiment::Solve(SolutionMethod method) {
     auto decomposition = std::make_shared<TDecomposition>();
     SolveResult result;
     try {
-        result = SolveModel(method, BaseData, NewData, ShockVec, Closure, decomposition.get());
+        result = SolveModel(method, BaseData, NewData, ShockVec, Closure, decomposition.get(),
+                            SolveOptions);
     } catch (...) {
         // An aborted call may have left a partly updated database behind.
         changed(chNewData | chShocks);

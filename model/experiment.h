@@ -47,6 +47,9 @@ unsigned DifferingParts(const TExperimentState& a, const TExperimentState& b);
 class TExperiment : public TExperimentState {
 public:
     Tableau_Real Tableau; // built from BaseData
+    // How Solve solves: the check file is "TEM" in the current folder unless
+    // the owner points it elsewhere (or sets none).
+    TSolveOptions SolveOptions{DefaultCheckFile};
 
     // The defaults: the default database derived, NewData a copy of it, the
     // default closure, zero shocks, no solutions, the tableau built and the
@@ -78,8 +81,8 @@ public:
     void SetShock(Variable v, double value);
     void SetTitle(const std::string& title);
 
-    // Solves the experiment with the method, in place on NewData and ShockVec
-    // as SolveModel does; on success the solution is stored under Title with
+    // Solves the experiment with the method and SolveOptions, in place on
+    // NewData and ShockVec as SolveModel does; on success the solution is stored under Title with
     // the inputs that produced it and its shock decomposition, and Title
     // becomes the next default title.
     // The caller refuses to solve with MaxSolutions stored.

@@ -25,9 +25,16 @@ struct SolveResult {
     bool success = false;
 };
 
-// The consistency-check file rewritten by every database update; "TEM" in the
-// current folder unless a test points it elsewhere; empty: no file is written.
-extern std::string TemFileName;
+// The consistency-check file of the program's solves: "TEM" in the current
+// folder.
+inline constexpr const char* DefaultCheckFile = "TEM";
+
+// How a solve runs, apart from what it solves.
+struct TSolveOptions {
+    // The consistency-check file that every database update of the solve
+    // rewrites with its report (see UpdateData); empty: no file is written.
+    std::string CheckFile;
+};
 
 using SquareMatrix = Vec1<Vec1<double, NumEndo>, NumEndo>; // A(i)(j)
 using EndoVector = Vec1<double, NumEndo>;
@@ -42,13 +49,16 @@ using TStepParts = Vec1<Variable_Real, NumExo>;
 
 // With a decomposition, the contribution of every exogenous variable to every
 // result is computed along with the solve and written exactly when vec is;
-// the results are the same, bit for bit, as without.
+// the results are the same, bit for bit, as without. A solve uses nothing but
+// its arguments: solves run at the same time on several threads give the same
+// results as one after the other.
 SolveResult SolveModel(SolutionMethod method, const Data_Real& base, Data_Real& newData,
                        Variable_Real& vec, const TClosure& closure,
-                       TDecomposition* decomposition = nullptr);
+                       TDecomposition* decomposition = nullptr, const TSolveOptions& options = {});
 // Any n >= 1; a smaller n raises Exception.
 SolveResult EulerSolve(int n, const Data_Real& base, Data_Real& work, Variable_Real& vec,
-                       const TClosure& closure, TDecomposition* decomposition = nullptr);
+                       const TClosure& closure, TDecomposition* decomposition = nullptr,
+                       const TSolveOptions& options = {});
 // The three-point extrapolation of Euler results with n, 2n and 4n steps,
 // (8 V3 - 6 V2 + V1) / 3.
 Variable_Real ExtrapolateResults(const Variable_Real& V1, const Variable_Real& V2,
@@ -69,8 +79,11 @@ bool GaussJordanSolve(SquareMatrix& A, RhsBlock& B, RhsBlock& X);
 // The pivot test of the elimination alone: true exactly when GaussJordanSolve
 // reports A singular. A is destroyed.
 bool GaussJordanSingular(SquareMatrix& A);
-// Applies one step's changes to D and rewrites the check file; true when the
-// updated database has a negative flow.
-bool UpdateData(Data_Real& D, const Variable_Real& S);
+// Applies one step's changes to D and rewrites the check file of the options
+// with the report of the four consistency checks (empty when they all hold);
+// true when the updated database has a negative flow. A check file that
+// cannot be created or written raises EInOutError. Within one solve, a report
+// that the file already holds is not written again.
+bool UpdateData(Data_Real& D, const Variable_Real& S, const TSolveOptions& options = {});
 
 } // namespace kv

@@ -2,77 +2,25 @@
 
 #include "errors.h"
 
-namespace kv {
+#include <algorithm>
+#include <cmath>
 
-namespace {
-// Column of each variable in the tableau (its index in VarName).
-enum : Variable {
-    x11_3 = 1,
-    x12_3,
-    x21_3,
-    x22_3,
-    c_,
-    p11,
-    p12,
-    p21,
-    p22,
-    ps11,
-    ps21,
-    ps12,
-    ps22,
-    x11_4,
-    x21_4,
-    f11_4,
-    f21_4,
-    z1,
-    z2,
-    y11_1,
-    y21_1,
-    y11_2,
-    y21_2,
-    x11_1,
-    x12_1,
-    x21_1,
-    x22_1,
-    x31_1,
-    x32_1,
-    x11_2,
-    x12_2,
-    x21_2,
-    x22_2,
-    x31_2,
-    x32_2,
-    p31,
-    p32_1,
-    p32_2,
-    phi,
-    v1,
-    v2,
-    t1,
-    t2,
-    l_,
-    k1,
-    k2,
-    m_,
-    e_,
-    delB,
-    cpi,
-    f31,
-    cR
-};
-static_assert(cR == NumVars);
-} // namespace
+namespace kv {
 
 double SafeRatio(double num, double den, double dflt) {
     if (den == 0.0) {
         return dflt;
     }
-    return CheckedDiv(num, den);
+    return FastCheckedDiv(num, den);
 }
 
-void BuildTableau(const Data_Real& D, Tableau_Real& M) {
-    M.Cells.fill(0.0);
+namespace {
 
+// The coefficients of database D, each written once into M(i, v); the entries
+// not written are 0. Matrix is the tableau itself or the recorder of the
+// entries written.
+template <class Matrix> void FillTableau(const Data_Real& D, Matrix& M) {
+    using namespace var;
     const double H = D(7, 3);
     const double S11 = SafeRatio(D(1, 3), H, 0.25);
     const double S21 = SafeRatio(D(2, 3), H, 0.25);
@@ -86,10 +34,10 @@ void BuildTableau(const Data_Real& D, Tableau_Real& M) {
     const double r2 = SafeRatio(1, D(11, 4), 1000);
     const double q1 = SafeRatio(D(9, 1), D(7, 1), 0.5);
     const double q2 = SafeRatio(D(9, 2), D(7, 2), 0.5);
-    const double a11 = CheckedDiv(D(3, 1), D(3, 1) + D(1, 1));
-    const double a21 = CheckedDiv(D(4, 1), D(4, 1) + D(2, 1));
-    const double a12 = CheckedDiv(D(3, 2), D(3, 2) + D(1, 2));
-    const double a22 = CheckedDiv(D(4, 2), D(4, 2) + D(2, 2));
+    const double a11 = FastCheckedDiv(D(3, 1), D(3, 1) + D(1, 1));
+    const double a21 = FastCheckedDiv(D(4, 1), D(4, 1) + D(2, 1));
+    const double a12 = FastCheckedDiv(D(3, 2), D(3, 2) + D(1, 2));
+    const double a22 = FastCheckedDiv(D(4, 2), D(4, 2) + D(2, 2));
     const double b1 = SafeRatio(D(6, 1), D(5, 1) + D(6, 1), 0.5);
     const double b2 = SafeRatio(D(6, 2), D(5, 2) + D(6, 2), 0.5);
     const double T1 = D(7, 1);
@@ -228,19 +176,19 @@ void BuildTableau(const Data_Real& D, Tableau_Real& M) {
     M(22, p32_2) = 1 - b2;
 
     // Zero pure profits.
-    M(23, p11) = CheckedDiv(D(8, 1) - D(1, 1), T1);
-    M(23, p12) = CheckedDiv(-D(3, 1), T1);
-    M(23, p21) = CheckedDiv(D(9, 1) - D(2, 1), T1);
-    M(23, p22) = CheckedDiv(-D(4, 1), T1);
-    M(23, p31) = CheckedDiv(-D(5, 1), T1);
-    M(23, p32_1) = CheckedDiv(-D(6, 1), T1);
+    M(23, p11) = FastCheckedDiv(D(8, 1) - D(1, 1), T1);
+    M(23, p12) = FastCheckedDiv(-D(3, 1), T1);
+    M(23, p21) = FastCheckedDiv(D(9, 1) - D(2, 1), T1);
+    M(23, p22) = FastCheckedDiv(-D(4, 1), T1);
+    M(23, p31) = FastCheckedDiv(-D(5, 1), T1);
+    M(23, p32_1) = FastCheckedDiv(-D(6, 1), T1);
 
-    M(24, p11) = CheckedDiv(D(8, 2) - D(1, 2), T2);
-    M(24, p12) = CheckedDiv(-D(3, 2), T2);
-    M(24, p21) = CheckedDiv(D(9, 2) - D(2, 2), T2);
-    M(24, p22) = CheckedDiv(-D(4, 2), T2);
-    M(24, p31) = CheckedDiv(-D(5, 2), T2);
-    M(24, p32_2) = CheckedDiv(-D(6, 2), T2);
+    M(24, p11) = FastCheckedDiv(D(8, 2) - D(1, 2), T2);
+    M(24, p12) = FastCheckedDiv(-D(3, 2), T2);
+    M(24, p21) = FastCheckedDiv(D(9, 2) - D(2, 2), T2);
+    M(24, p22) = FastCheckedDiv(-D(4, 2), T2);
+    M(24, p31) = FastCheckedDiv(-D(5, 2), T2);
+    M(24, p32_2) = FastCheckedDiv(-D(6, 2), T2);
 
     // Foreign and domestic prices.
     M(25, ps11) = 1;
@@ -264,19 +212,19 @@ void BuildTableau(const Data_Real& D, Tableau_Real& M) {
     M(28, p22) = -1;
 
     // Market clearing for the domestic goods.
-    M(29, x11_3) = CheckedDiv(-D(1, 3), R1);
-    M(29, x11_4) = CheckedDiv(-D(1, 4), R1);
+    M(29, x11_3) = FastCheckedDiv(-D(1, 3), R1);
+    M(29, x11_4) = FastCheckedDiv(-D(1, 4), R1);
     M(29, y11_1) = g1;
     M(29, y11_2) = 1 - g1;
-    M(29, x11_1) = CheckedDiv(-D(1, 1), R1);
-    M(29, x11_2) = CheckedDiv(-D(1, 2), R1);
+    M(29, x11_1) = FastCheckedDiv(-D(1, 1), R1);
+    M(29, x11_2) = FastCheckedDiv(-D(1, 2), R1);
 
-    M(30, x21_3) = CheckedDiv(-D(2, 3), R2);
-    M(30, x21_4) = CheckedDiv(-D(2, 4), R2);
+    M(30, x21_3) = FastCheckedDiv(-D(2, 3), R2);
+    M(30, x21_4) = FastCheckedDiv(-D(2, 4), R2);
     M(30, y21_1) = g2;
     M(30, y21_2) = 1 - g2;
-    M(30, x21_1) = CheckedDiv(-D(2, 1), R2);
-    M(30, x21_2) = CheckedDiv(-D(2, 2), R2);
+    M(30, x21_1) = FastCheckedDiv(-D(2, 1), R2);
+    M(30, x21_2) = FastCheckedDiv(-D(2, 2), R2);
 
     // Employment and capital supply.
     M(31, x31_1) = h;
@@ -290,19 +238,19 @@ void BuildTableau(const Data_Real& D, Tableau_Real& M) {
     M(33, k2) = -1;
 
     // Aggregate imports and exports in foreign currency.
-    const double share1 = CheckedDiv(D(3, 6), MT);
-    const double share2 = CheckedDiv(D(4, 6), MT);
+    const double share1 = FastCheckedDiv(D(3, 6), MT);
+    const double share2 = FastCheckedDiv(D(4, 6), MT);
     M(34, m_) = 1;
-    M(34, ps12) = CheckedDiv(-D(3, 6), MT);
-    M(34, ps22) = CheckedDiv(-D(4, 6), MT);
-    M(34, x12_1) = -CheckedResult(share1 * CheckedDiv(D(3, 1), u1));
-    M(34, x12_2) = -CheckedResult(share1 * CheckedDiv(D(3, 2), u1));
-    M(34, x12_3) = -CheckedResult(share1 * CheckedDiv(D(3, 3), u1));
-    M(34, x22_1) = -CheckedResult(share2 * CheckedDiv(D(4, 1), u2));
-    M(34, x22_2) = -CheckedResult(share2 * CheckedDiv(D(4, 2), u2));
-    M(34, x22_3) = -CheckedResult(share2 * CheckedDiv(D(4, 3), u2));
+    M(34, ps12) = FastCheckedDiv(-D(3, 6), MT);
+    M(34, ps22) = FastCheckedDiv(-D(4, 6), MT);
+    M(34, x12_1) = -FastCheckedResult(share1 * FastCheckedDiv(D(3, 1), u1));
+    M(34, x12_2) = -FastCheckedResult(share1 * FastCheckedDiv(D(3, 2), u1));
+    M(34, x12_3) = -FastCheckedResult(share1 * FastCheckedDiv(D(3, 3), u1));
+    M(34, x22_1) = -FastCheckedResult(share2 * FastCheckedDiv(D(4, 1), u2));
+    M(34, x22_2) = -FastCheckedResult(share2 * FastCheckedDiv(D(4, 2), u2));
+    M(34, x22_3) = -FastCheckedResult(share2 * FastCheckedDiv(D(4, 3), u2));
 
-    const double exportShare1 = CheckedDiv(-E1, ET);
+    const double exportShare1 = FastCheckedDiv(-E1, ET);
     M(35, e_) = 1;
     M(35, ps11) = exportShare1;
     M(35, x11_4) = exportShare1;
@@ -328,11 +276,70 @@ void BuildTableau(const Data_Real& D, Tableau_Real& M) {
     M(39, cR) = 1;
     M(39, cpi) = 1;
     M(39, c_) = -1;
+}
 
-    // Sums and differences of finite shares can still overflow with extreme data.
-    for (double& v : M.Cells) {
-        CheckedResult(v);
+// The entries that FillTableau writes, whatever the database.
+struct TEntryRecorder {
+    std::array<bool, NumEqs * NumVars> Written{};
+    double Sink = 0;
+
+    double& operator()(Equation i, Variable v) {
+        Written[static_cast<std::size_t>((i - 1) * NumVars + (v - 1))] = true;
+        return Sink;
     }
+};
+
+TTableauPattern RecordPattern() {
+    Data_Real D;
+    DefaultData(D);
+    TEntryRecorder recorder;
+    FillTableau(D, recorder);
+    TTableauPattern pattern;
+    for (Equation i = 1; i <= NumEqs; ++i) {
+        for (Variable v = 1; v <= NumVars; ++v) {
+            const auto cell = static_cast<std::size_t>((i - 1) * NumVars + (v - 1));
+            if (recorder.Written[cell]) {
+                pattern.Entries.push_back({i, v, cell});
+            }
+        }
+    }
+    pattern.ByVar = pattern.Entries;
+    std::stable_sort(pattern.ByVar.begin(), pattern.ByVar.end(),
+                     [](const TTableauEntry& a, const TTableauEntry& b) { return a.Var < b.Var; });
+    return pattern;
+}
+
+// Sums and differences of finite shares can still overflow with extreme data:
+// the first entry that is not finite raises its error, row by row.
+void CheckEntries(const Tableau_Real& M) {
+    const std::vector<TTableauEntry>& entries = TableauPattern().Entries;
+    bool finite = true;
+    for (const TTableauEntry& e : entries) {
+        finite &= std::isfinite(M.Cells[e.Cell]);
+    }
+    if (!finite) {
+        for (const TTableauEntry& e : entries) {
+            CheckedResult(M.Cells[e.Cell]);
+        }
+    }
+}
+
+} // namespace
+
+const TTableauPattern& TableauPattern() {
+    static const TTableauPattern pattern = RecordPattern();
+    return pattern;
+}
+
+void BuildTableau(const Data_Real& D, Tableau_Real& M) {
+    M.Cells.fill(0.0);
+    FillTableau(D, M);
+    CheckEntries(M);
+}
+
+void RefillTableau(const Data_Real& D, Tableau_Real& M) {
+    FillTableau(D, M);
+    CheckEntries(M);
 }
 
 } // namespace kv

@@ -2,73 +2,50 @@
 
 #include "decompose.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace kv {
 
-const Vec1<std::string, NumVars> VarName{{
-    "x(11)3", "x(12)3", "x(21)3", "x(22)3", "c",      "p(11)",  "p(12)",  "p(21)",  "p(22)",
-    "p*(11)", "p*(21)", "p*(12)", "p*(22)", "x(11)4", "x(21)4", "f(11)4", "f(21)4", "z1",
-    "z2",     "y(11)1", "y(21)1", "y(11)2", "y(21)2", "x(11)1", "x(12)1", "x(21)1", "x(22)1",
-    "x(31)1", "x(32)1", "x(11)2", "x(12)2", "x(21)2", "x(22)2", "x(31)2", "x(32)2", "p(31)",
-    "p(32)1", "p(32)2", "phi",    "v1",     "v2",     "t1",     "t2",     "l",      "k1",
-    "k2",     "m",      "e",      "delB",   "cpi",    "f(31)",  "cR",
-}};
+namespace {
 
-const Vec1<std::string, NumVars> VarDesc{{
-    "H'hold demand, dom. good 1",
-    "H'hold demand, imp. good 1",
-    "H'hold demand, dom. good 2",
-    "H'hold demand, imp. good 2",
-    "Household expenditure level",
-    "Price of domestic good 1, $A",
-    "Price of imported good 1, $A",
-    "Price of domestic good 2, $A",
-    "Price of imported good 2, $A",
-    "Price of domestic good 1, $US",
-    "Price of domestic good 2, $US",
-    "Price of imported good 1, $US",
-    "Price of imported good 2, $US",
-    "Exports of good 1",
-    "Exports of good 2",
-    "Shift in foreign demand, good 1",
-    "Shift in foreign demand, good 2",
-    "Industry 1 activity level",
-    "Industry 2 activity level",
-    "Output of good 1 by ind. 1",
-    "Output of good 2 by ind. 1",
-    "Output of good 1 by ind. 2",
-    "Output of good 2 by ind. 2",
-    "Demand, dom. good 1 by ind. 1",
-    "Demand, imp. good 1 by ind. 1",
-    "Demand, dom. good 2 by ind. 1",
-    "Demand, imp. good 2 by ind. 1",
-    "Demand, labour by ind. 1",
-    "Demand, capital by ind. 1",
-    "Demand, dom. good 1 by ind. 2",
-    "Demand, imp. good 1 by ind. 2",
-    "Demand, dom. good 2 by ind. 2",
-    "Demand, imp. good 2 by ind. 2",
-    "Demand, labour by ind. 2",
-    "Demand, capital by ind. 2",
-    "Wage to labour",
-    "Capital rental rate in ind. 1",
-    "Capital rental rate in ind. 2",
-    "Exchange rate",
-    "1+rate of export subsidy, good 1",
-    "1+rate of export subsidy, good 2",
-    "1+rate of import tax, good 1",
-    "1+rate of import tax, good 2",
-    "Aggregate employment",
-    "Supply of capital, ind. 1",
-    "Supply of capital, ind. 2",
-    "Aggregate imports, $US",
-    "Aggregate exports, $US",
-    "DEL Balance of trade, $US",
-    "Consumer price index",
-    "Wage shift",
-    "Real Consumption",
-}};
+// Whether id, a variable's name in the code, spells name, its name as shown:
+// the same letters and digits, "s" standing for "*" and "_" for nothing.
+constexpr bool Spells(std::string_view id, std::string_view name) {
+    std::size_t i = 0;
+    for (const char ch : name) {
+        if (ch == '(' || ch == ')') {
+            continue;
+        }
+        while (i < id.size() && id[i] == '_') {
+            ++i;
+        }
+        if (i == id.size() || id[i] != (ch == '*' ? 's' : ch)) {
+            return false;
+        }
+        ++i;
+    }
+    while (i < id.size() && id[i] == '_') {
+        ++i;
+    }
+    return i == id.size();
+}
+
+#define KV_CHECK_SPELLING(id, name, description)                                                   \
+    static_assert(Spells(#id, name), "var::" #id " does not spell " name);
+KV_VARIABLES(KV_CHECK_SPELLING)
+#undef KV_CHECK_SPELLING
+
+} // namespace
+
+#define KV_VARIABLE_NAME(id, name, description) name,
+const Vec1<std::string, NumVars> VarName{{KV_VARIABLES(KV_VARIABLE_NAME)}};
+#undef KV_VARIABLE_NAME
+
+#define KV_VARIABLE_DESCRIPTION(id, name, description) description,
+const Vec1<std::string, NumVars> VarDesc{{KV_VARIABLES(KV_VARIABLE_DESCRIPTION)}};
+#undef KV_VARIABLE_DESCRIPTION
 
 Variable FindVariable(std::string_view name) {
     for (Variable v = 1; v <= NumVars; ++v) {
@@ -79,9 +56,16 @@ Variable FindVariable(std::string_view name) {
     return 0;
 }
 
+bool IsNominal(Variable v) {
+    using namespace var;
+    static constexpr Variable nominal[] = {c_, p11, p12, p21, p22, p31, p32_1, p32_2, phi, cpi};
+    return std::find(std::begin(nominal), std::end(nominal), v) != std::end(nominal);
+}
+
 void DefaultClosure(TClosure& cl) {
-    static constexpr Variable defaultExo[NumExo] = {12, 13, 42, 43, 45, 46, 51,
-                                                    40, 15, 52, 16, 17, 39};
+    using namespace var;
+    static constexpr Variable defaultExo[NumExo] = {ps12, ps22,  t1, t2,    k1,    k2, f31,
+                                                    v1,   x21_4, cR, f11_4, f21_4, phi};
     cl.Endo.fill(true);
     for (int k = 1; k <= NumExo; ++k) {
         cl.ExoList(k) = defaultExo[k - 1];

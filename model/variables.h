@@ -17,7 +17,78 @@ inline constexpr int NumVars = 52;
 inline constexpr int NumEndo = 39;
 inline constexpr int NumExo = 13;
 inline constexpr int MaxSolutions = 6;
-inline constexpr Variable DelB = 49; // the one variable in money units, not per cent
+
+// The 52 variables in their order, the one list of them: X(name in the code,
+// name as shown, description). The enumeration var, VarName and VarDesc are
+// made from it, and the build checks that each name in the code spells the
+// name shown (without brackets and underscores, with "s" for "*": p*(11) is
+// ps11, x(11)3 is x11_3, c is c_).
+#define KV_VARIABLES(X)                                                                            \
+    X(x11_3, "x(11)3", "H'hold demand, dom. good 1")                                               \
+    X(x12_3, "x(12)3", "H'hold demand, imp. good 1")                                               \
+    X(x21_3, "x(21)3", "H'hold demand, dom. good 2")                                               \
+    X(x22_3, "x(22)3", "H'hold demand, imp. good 2")                                               \
+    X(c_, "c", "Household expenditure level")                                                      \
+    X(p11, "p(11)", "Price of domestic good 1, $A")                                                \
+    X(p12, "p(12)", "Price of imported good 1, $A")                                                \
+    X(p21, "p(21)", "Price of domestic good 2, $A")                                                \
+    X(p22, "p(22)", "Price of imported good 2, $A")                                                \
+    X(ps11, "p*(11)", "Price of domestic good 1, $US")                                             \
+    X(ps21, "p*(21)", "Price of domestic good 2, $US")                                             \
+    X(ps12, "p*(12)", "Price of imported good 1, $US")                                             \
+    X(ps22, "p*(22)", "Price of imported good 2, $US")                                             \
+    X(x11_4, "x(11)4", "Exports of good 1")                                                        \
+    X(x21_4, "x(21)4", "Exports of good 2")                                                        \
+    X(f11_4, "f(11)4", "Shift in foreign demand, good 1")                                          \
+    X(f21_4, "f(21)4", "Shift in foreign demand, good 2")                                          \
+    X(z1, "z1", "Industry 1 activity level")                                                       \
+    X(z2, "z2", "Industry 2 activity level")                                                       \
+    X(y11_1, "y(11)1", "Output of good 1 by ind. 1")                                               \
+    X(y21_1, "y(21)1", "Output of good 2 by ind. 1")                                               \
+    X(y11_2, "y(11)2", "Output of good 1 by ind. 2")                                               \
+    X(y21_2, "y(21)2", "Output of good 2 by ind. 2")                                               \
+    X(x11_1, "x(11)1", "Demand, dom. good 1 by ind. 1")                                            \
+    X(x12_1, "x(12)1", "Demand, imp. good 1 by ind. 1")                                            \
+    X(x21_1, "x(21)1", "Demand, dom. good 2 by ind. 1")                                            \
+    X(x22_1, "x(22)1", "Demand, imp. good 2 by ind. 1")                                            \
+    X(x31_1, "x(31)1", "Demand, labour by ind. 1")                                                 \
+    X(x32_1, "x(32)1", "Demand, capital by ind. 1")                                                \
+    X(x11_2, "x(11)2", "Demand, dom. good 1 by ind. 2")                                            \
+    X(x12_2, "x(12)2", "Demand, imp. good 1 by ind. 2")                                            \
+    X(x21_2, "x(21)2", "Demand, dom. good 2 by ind. 2")                                            \
+    X(x22_2, "x(22)2", "Demand, imp. good 2 by ind. 2")                                            \
+    X(x31_2, "x(31)2", "Demand, labour by ind. 2")                                                 \
+    X(x32_2, "x(32)2", "Demand, capital by ind. 2")                                                \
+    X(p31, "p(31)", "Wage to labour")                                                              \
+    X(p32_1, "p(32)1", "Capital rental rate in ind. 1")                                            \
+    X(p32_2, "p(32)2", "Capital rental rate in ind. 2")                                            \
+    X(phi, "phi", "Exchange rate")                                                                 \
+    X(v1, "v1", "1+rate of export subsidy, good 1")                                                \
+    X(v2, "v2", "1+rate of export subsidy, good 2")                                                \
+    X(t1, "t1", "1+rate of import tax, good 1")                                                    \
+    X(t2, "t2", "1+rate of import tax, good 2")                                                    \
+    X(l_, "l", "Aggregate employment")                                                             \
+    X(k1, "k1", "Supply of capital, ind. 1")                                                       \
+    X(k2, "k2", "Supply of capital, ind. 2")                                                       \
+    X(m_, "m", "Aggregate imports, $US")                                                           \
+    X(e_, "e", "Aggregate exports, $US")                                                           \
+    X(delB, "delB", "DEL Balance of trade, $US")                                                   \
+    X(cpi, "cpi", "Consumer price index")                                                          \
+    X(f31, "f(31)", "Wage shift")                                                                  \
+    X(cR, "cR", "Real Consumption")
+
+// The variables by their names in the code: var::p11 is "p(11)", number 6.
+namespace var {
+enum : Variable {
+    BeforeFirst = 0,
+#define KV_VARIABLE_ENUMERATOR(id, name, description) id,
+    KV_VARIABLES(KV_VARIABLE_ENUMERATOR)
+#undef KV_VARIABLE_ENUMERATOR
+};
+static_assert(cR == NumVars);
+} // namespace var
+
+inline constexpr Variable DelB = var::delB; // the one variable in money units, not per cent
 
 using Variable_Real = Vec1<double, NumVars>;
 using Variable_Bool = Vec1<bool, NumVars>;
@@ -27,6 +98,10 @@ extern const Vec1<std::string, NumVars> VarDesc;
 
 // The variable whose VarName is name, or 0 when there is none.
 Variable FindVariable(std::string_view name);
+
+// Whether v is a price or a money value: the exchange rate shocked alone
+// moves each of them by its shock and every other variable not at all.
+bool IsNominal(Variable v);
 
 struct TClosure {
     Variable_Bool Endo;              // true for an endogenous variable

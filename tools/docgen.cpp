@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -386,6 +385,7 @@ ExperimentRun RunExperiment(const Experiment& experiment) {
             }
             m.Results(v) = shock;
         }
+        // No check file: the documents need only the results.
         const kv::SolveResult r = kv::SolveModel(method, base, m.NewData, m.Results, run.Closure);
         m.Success = !r.singular && !r.negativeFlow;
         run.Methods.push_back(m);
@@ -670,15 +670,13 @@ QString Generator::homogeneity(const ExperimentRun& run) const {
             shock = value;
         }
     }
-    static const QStringList nominal{"c",     "p(11)",  "p(12)",  "p(21)", "p(22)",
-                                     "p(31)", "p(32)1", "p(32)2", "phi",   "cpi"};
     double worst = 0.0;
     for (const MethodRun& m : run.Methods) {
         if (!m.Success) {
             throw DocError(QStringLiteral("experiment %1 failed").arg(run.Setup.Id));
         }
         for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
-            const double expected = nominal.contains(q(kv::VarName(v))) ? shock : 0.0;
+            const double expected = kv::IsNominal(v) ? shock : 0.0;
             worst = std::max(worst, std::abs(m.Results(v) - expected));
         }
     }
@@ -864,20 +862,10 @@ QStringList GenerateDocuments(const QString& sourceDir, const QString& outDir) {
                        faults.join(QLatin1Char('\n')));
     }
 
-    // The solutions write their consistency-check file; keep it out of the way.
-    QTemporaryDir scratch;
-    const std::string temBefore = kv::TemFileName;
-    kv::TemFileName = QDir(scratch.path()).filePath(QStringLiteral("TEM")).toStdString();
     std::vector<ExperimentRun> runs;
-    try {
-        for (const Experiment& e : DocumentExperiments()) {
-            runs.push_back(RunExperiment(e));
-        }
-    } catch (...) {
-        kv::TemFileName = temBefore;
-        throw;
+    for (const Experiment& e : DocumentExperiments()) {
+        runs.push_back(RunExperiment(e));
     }
-    kv::TemFileName = temBefore;
 
     const Generator generator(equations, std::move(runs));
     const QString style = readSource(sources.filePath(QStringLiteral("document.css")));

@@ -352,7 +352,8 @@ nlohmann::ordered_json MakeJson(const kv::TExperiment& E, const std::string& tit
 // The solutions an experiment file holds, as stored, each solved again from
 // its own inputs: "reproduced" is true when every result came out the same
 // (bit for bit), and "largest_difference" says by how much they differ.
-nlohmann::ordered_json StoredSolutionsJson(const kv::TSolutionStore& store) {
+nlohmann::ordered_json StoredSolutionsJson(const kv::TSolutionStore& store,
+                                           const kv::TSolveOptions& options) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (int k = 1; k <= store.Count; ++k) {
         const kv::TSolution& sol = store.Items(k);
@@ -363,6 +364,7 @@ nlohmann::ordered_json StoredSolutionsJson(const kv::TSolutionStore& store) {
         nlohmann::ordered_json item = {
             {"title", sol.Soltitle}, {"method", sol.Method}, {"results", results}};
         kv::TExperiment again = kv::ExperimentOf(sol.Inputs);
+        again.SolveOptions = options;
         if (sol.Method >= 1 && again.Solve(sol.Method).success && again.Solutions.Count == 1) {
             double largest = 0;
             for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
@@ -486,7 +488,8 @@ nlohmann::ordered_json DecompositionJson(const kv::TExperiment& E, int storedBef
         auto decomposition = std::make_shared<kv::TDecomposition>();
         auto work = std::make_unique<kv::Data_Real>();
         kv::Variable_Real vec = shocks;
-        kv::SolveModel(method, E.BaseData, *work, vec, E.Closure, decomposition.get());
+        kv::SolveModel(method, E.BaseData, *work, vec, E.Closure, decomposition.get(),
+                       E.SolveOptions);
         stored = decomposition;
     }
     const kv::TDecomposition& decomposition = *stored;
@@ -509,7 +512,8 @@ nlohmann::ordered_json EulerJson(const kv::TExperiment& E, const std::vector<int
     auto work = std::make_unique<kv::Data_Real>();
     for (const int n : steps) {
         kv::Variable_Real vec = shocks;
-        if (!kv::EulerSolve(n, E.BaseData, *work, vec, E.Closure).success) {
+        if (!kv::EulerSolve(n, E.BaseData, *work, vec, E.Closure, nullptr, E.SolveOptions)
+                 .success) {
             doc[std::to_string(n)] = nullptr;
             continue;
         }
@@ -588,7 +592,8 @@ struct TRunOptions {
     std::vector<int> Steps;
     bool Explain;
     bool Equations;
-    std::string File; // the experiment file; empty: the default experiment
+    std::string File;        // the experiment file; empty: the default experiment
+    kv::TSolveOptions Solve; // the check file of --tem, none without
 };
 
 // The page a saved experiment opens on in the window: Results.
@@ -600,6 +605,7 @@ constexpr int kPageResults = 6;
 int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
                     nlohmann::ordered_json& doc) {
     kv::TExperiment E;
+    E.SolveOptions = o.Solve;
     const std::string& file = o.File;
     const std::string fileNote = file.empty() ? std::string() : " in " + Quoted(file);
     if (!file.empty()) {
@@ -694,7 +700,7 @@ int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
             doc = MakeJson(E, title, method, res, echo, shocksGiven, updatedData);
             if (!file.empty()) {
                 doc["file"] = file;
-                doc["stored_solutions"] = StoredSolutionsJson(stored);
+                doc["stored_solutions"] = StoredSolutionsJson(stored, E.SolveOptions);
             }
             if (unreliable) {
                 doc["warning"] = warning;
@@ -938,11 +944,6 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     // The check file only where it was asked for: a command-line tool works in
     // a folder it cannot write.
-    struct TemName {
-        std::string Before = kv::TemFileName;
-        ~TemName() { kv::TemFileName = Before; }
-    } temName;
-    kv::TemFileName = tem;
     if (std::string why; !tem.empty() && !TemWritable(tem, why)) {
         err << "kvsolve: " << why << '\n';
         return ExitError;
@@ -952,7 +953,8 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
                     dataEdits, title,       app.count("--title") > 0,
                     format,    updatedData, listVariables,
                     save,      decompose,   steps,
-                    explain,   equations,   {}};
+                    explain,   equations,   {},
+                    {tem}};
     if (experiments.empty()) {
         nlohmann::ordered_json doc;
         const int status = SolveExperiment(run, out, err, doc);

@@ -99,9 +99,9 @@ TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConverge
     return data;
 }
 
-TConvergence SolutionConvergence(const TSolution& sol) {
+TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& options) {
     const TExperiment e = ExperimentOf(sol.Inputs);
-    return ComputeConvergence(e.BaseData, e.ShockVec, e.Closure);
+    return ComputeConvergence(e.BaseData, e.ShockVec, e.Closure, options);
 }
 
 } // namespace kv

@@ -54,8 +54,8 @@ struct TConvergenceChartData {
 // ComputeConvergence of the solution's experiment.
 TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConvergence& conv,
                                            Variable v);
-// Reruns the experiment that produced sol.
-TConvergence SolutionConvergence(const TSolution& sol);
+// Reruns the experiment that produced sol, with the options of the solves.
+TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& options);
 
 // A chart's value in the program's number format.
 QString ChartNumber(double value);

@@ -319,7 +319,7 @@ void TResultsChartView::buildConvergence() {
     const Variable v = ConvergenceVariable();
     if (FConvergenceOf != sol.Inputs || !FConvergenceRuns) {
         try {
-            FConvergenceRuns = SolutionConvergence(sol);
+            FConvergenceRuns = SolutionConvergence(sol, FDoc.Experiment().SolveOptions);
             FConvergenceOf = sol.Inputs;
         } catch (const std::exception& e) {
             FConvergenceRuns.reset();

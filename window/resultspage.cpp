@@ -166,7 +166,8 @@ void TResultsPage::ShowConvergence(int k) {
     // The seven Euler runs take a few milliseconds: no busy state.
     kv::TPageTable table;
     try {
-        table = kv::ConvergenceTable(*sol, kv::SolutionConvergence(*sol));
+        table = kv::ConvergenceTable(
+            *sol, kv::SolutionConvergence(*sol, Doc().Experiment().SolveOptions));
     } catch (...) {
         HandleAppException(this, std::current_exception());
         return;

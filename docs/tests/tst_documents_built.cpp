@@ -41,7 +41,6 @@ class TstDocumentsBuilt : public QObject {
 private slots:
     void initTestCase() {
         FSource = ParseEquationSource(readAll(Sources + "/equations.txt"));
-        kv::TemFileName = QDir::temp().filePath("kvdocgen-test-TEM").toStdString();
     }
 
     void formulas_data() {

@@ -26,10 +26,8 @@ protected:
         dir = fs::temp_directory_path() /
               ("kvdocument_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         fs::create_directories(dir);
-        kv::TemFileName = (dir / "TEM").string();
     }
     void TearDown() override {
-        kv::TemFileName = "TEM";
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -51,6 +49,7 @@ protected:
     // five methods, the last one after a further shock.
     kv::TExperiment Rich() {
         kv::TExperiment E;
+        E.SolveOptions.CheckFile = (dir / "TEM").string();
         E.SetDataCell(1, 1, 11.25);
         E.SetDataCell(10, 1, 0.5);
         E.RebuildTableau();

@@ -1,4 +1,4 @@
-// Shared fixture: a fresh experiment and a private folder for the check file.
+// Shared fixture: a fresh experiment whose check file is in a private folder.
 #pragma once
 
 #include "model.h"
@@ -22,16 +22,15 @@ protected:
         }
         dir_ = std::filesystem::temp_directory_path() / ("kvmodel_" + name);
         std::filesystem::create_directories(dir_);
-        kv::TemFileName = (dir_ / "TEM").string();
-        std::filesystem::remove(kv::TemFileName);
+        E.SolveOptions.CheckFile = (dir_ / "TEM").string();
+        std::filesystem::remove(E.SolveOptions.CheckFile);
     }
     void TearDown() override {
-        kv::TemFileName = "TEM";
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    static std::string TemContents() {
-        std::ifstream in(kv::TemFileName, std::ios::binary);
+    std::string TemContents() const {
+        std::ifstream in(E.SolveOptions.CheckFile, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();

@@ -75,10 +75,11 @@ TEST_P(Methods, ExogenousResultsReproduceTheirShocks) {
 }
 
 TEST_P(Methods, UnwritableCheckFileRaisesInOutError) {
-    kv::TemFileName = (dir_ / "missing-folder" / "TEM").string();
+    E.SolveOptions.CheckFile = (dir_ / "missing-folder" / "TEM").string();
     Shock("t2") = -10;
     const kv::Variable_Real before = E.ShockVec;
-    EXPECT_THROW(kv::SolveModel(GetParam(), E.BaseData, E.NewData, E.ShockVec, E.Closure),
+    EXPECT_THROW(kv::SolveModel(GetParam(), E.BaseData, E.NewData, E.ShockVec, E.Closure, nullptr,
+                                E.SolveOptions),
                  kv::EInOutError);
     EXPECT_EQ(E.ShockVec, before);
 }
@@ -89,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(AllMethods, Methods, ::testing::Values(1, 2, 3, 4, 5, 0
 // reason.
 struct UnwritableTemCase {
     const char* name;
-    // Points the check file somewhere it cannot be written, given the test's
-    // folder; false when that cannot be arranged here.
-    bool (*place)(const std::filesystem::path& dir);
+    // Points the check file tem somewhere it cannot be written, given the
+    // test's folder; false when that cannot be arranged here.
+    bool (*place)(const std::filesystem::path& dir, std::string& tem);
     int method;
     const char* message; // with <path> for the check file's full path
 };
@@ -104,15 +105,16 @@ class UnwritableCheckFile : public ModelTest,
                             public ::testing::WithParamInterface<UnwritableTemCase> {};
 
 TEST_P(UnwritableCheckFile, MessageNamesThePathAndTheReason) {
-    if (!GetParam().place(dir_)) {
+    if (!GetParam().place(dir_, E.SolveOptions.CheckFile)) {
         GTEST_SKIP() << "cannot be arranged here (root ignores permissions)";
     }
-    const std::string path = std::filesystem::absolute(kv::TemFileName).string();
+    const std::string path = std::filesystem::absolute(E.SolveOptions.CheckFile).string();
     Shock("t2") = -10;
     std::string message = GetParam().message;
     message.replace(message.find("<path>"), 6, path);
     try {
-        kv::SolveModel(GetParam().method, E.BaseData, E.NewData, E.ShockVec, E.Closure);
+        kv::SolveModel(GetParam().method, E.BaseData, E.NewData, E.ShockVec, E.Closure, nullptr,
+                       E.SolveOptions);
         ADD_FAILURE() << "no error";
     } catch (const kv::EInOutError& e) {
         EXPECT_EQ(e.message(), message);
@@ -122,38 +124,35 @@ TEST_P(UnwritableCheckFile, MessageNamesThePathAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Reasons, UnwritableCheckFile,
     ::testing::Values(UnwritableTemCase{"missing_folder",
-                                        [](const std::filesystem::path& dir) {
-                                            kv::TemFileName =
-                                                (dir / "missing-folder" / "TEM").string();
+                                        [](const std::filesystem::path& dir, std::string& tem) {
+                                            tem = (dir / "missing-folder" / "TEM").string();
                                             return true;
                                         },
                                         1, "Cannot create file <path>: No such file or directory"},
                       UnwritableTemCase{"folder_in_the_way",
-                                        [](const std::filesystem::path& dir) {
-                                            kv::TemFileName = (dir / "TEM").string();
-                                            return std::filesystem::create_directory(
-                                                kv::TemFileName);
+                                        [](const std::filesystem::path& dir, std::string& tem) {
+                                            tem = (dir / "TEM").string();
+                                            return std::filesystem::create_directory(tem);
                                         },
                                         1, "Cannot create file <path>: Is a directory"},
                       UnwritableTemCase{"relative_name_in_a_missing_folder",
-                                        [](const std::filesystem::path&) {
-                                            kv::TemFileName = "no-such-folder-here/TEM";
+                                        [](const std::filesystem::path&, std::string& tem) {
+                                            tem = "no-such-folder-here/TEM";
                                             return !std::filesystem::exists("no-such-folder-here");
                                         },
                                         1, "Cannot create file <path>: No such file or directory"},
                       UnwritableTemCase{"read_only_folder",
-                                        [](const std::filesystem::path& dir) {
+                                        [](const std::filesystem::path& dir, std::string& tem) {
                                             const auto ro = dir / "read-only";
                                             std::filesystem::create_directory(ro);
                                             std::filesystem::permissions(
                                                 ro, std::filesystem::perms::owner_read |
                                                         std::filesystem::perms::owner_exec);
-                                            kv::TemFileName = (ro / "TEM").string();
-                                            std::FILE* probe =
-                                                std::fopen(kv::TemFileName.c_str(), "wb");
+                                            tem = (ro / "TEM").string();
+                                            std::FILE* probe = std::fopen(tem.c_str(), "wb");
                                             if (probe != nullptr) { // root writes anyway
                                                 std::fclose(probe);
-                                                std::filesystem::remove(kv::TemFileName);
+                                                std::filesystem::remove(tem);
                                                 return false;
                                             }
                                             return true;
@@ -161,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         1, "Cannot create file <path>: Permission denied"},
                       // The extrapolation's final update writes lines, which a full disk refuses.
                       UnwritableTemCase{"disk_full",
-                                        [](const std::filesystem::path&) {
-                                            kv::TemFileName = "/dev/full";
+                                        [](const std::filesystem::path&, std::string& tem) {
+                                            tem = "/dev/full";
                                             return std::filesystem::exists("/dev/full");
                                         },
                                         4, "Cannot write file <path>: No space left on device"}),
@@ -223,9 +222,10 @@ class CheckFile : public ModelTest, public ::testing::WithParamInterface<TemCase
 
 TEST_P(CheckFile, EulerStepsLeaveItEmptyExtrapolationsReportCapital) {
     Shock("t2") = -10;
-    ASSERT_TRUE(
-        kv::SolveModel(GetParam().method, E.BaseData, E.NewData, E.ShockVec, E.Closure).success);
-    ASSERT_TRUE(std::filesystem::exists(kv::TemFileName));
+    ASSERT_TRUE(kv::SolveModel(GetParam().method, E.BaseData, E.NewData, E.ShockVec, E.Closure,
+                               nullptr, E.SolveOptions)
+                    .success);
+    ASSERT_TRUE(std::filesystem::exists(E.SolveOptions.CheckFile));
     const std::string tem = TemContents();
     if (GetParam().empty) {
         EXPECT_EQ(tem, "");

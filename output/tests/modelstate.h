@@ -14,9 +14,8 @@ class FreshModel : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        kv::TemFileName = dir.filePath(QStringLiteral("TEM")).toStdString();
+        E.SolveOptions.CheckFile = dir.filePath(QStringLiteral("TEM")).toStdString();
     }
-    void TearDown() override { kv::TemFileName = "TEM"; }
 
     QTemporaryDir dir;
     kv::TExperiment E; // the defaults

@@ -22,9 +22,7 @@ protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / "kvsolve_tests";
         std::filesystem::create_directories(dir_);
-        kv::TemFileName = (dir_ / "TEM").string();
     }
-    void TearDown() override { kv::TemFileName = "TEM"; }
     static RunResult Run(const std::vector<std::string>& args) {
         std::ostringstream out;
         std::ostringstream err;

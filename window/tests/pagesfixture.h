@@ -29,7 +29,7 @@ struct TPlainBox {
 class TPagesFixture : public TFormFixture {
 public:
     TPagesFixture() {
-        kv::TemFileName = Dir.filePath(QStringLiteral("TEM")).toStdString();
+        E().SolveOptions.CheckFile = Dir.filePath(QStringLiteral("TEM")).toStdString();
         SetPlainMessageBoxHook([this](const QString& text, const QString& caption) {
             PlainBoxes.append({text, caption});
         });
@@ -41,7 +41,6 @@ public:
     ~TPagesFixture() {
         SetPlainMessageBoxHook({});
         SetErrorBoxHook({});
-        kv::TemFileName = "TEM";
     }
 
     TTableauPage* Tableau() const { return static_cast<TTableauPage*>(Form->tabTableau); }

@@ -190,7 +190,6 @@ class TestOutputCommands : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(FDir.isValid());
-        TemFileName = FDir.filePath(QStringLiteral("TEM")).toStdString();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         SetMessageDialogHook(
             [this](const QString& text, MessageKind kind, MessageButtons buttons, int helpContext) {

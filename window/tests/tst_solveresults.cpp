@@ -358,7 +358,7 @@ private slots:
             f.E().BaseData(2, 1) = -5; // the good-2 inputs of industry 1 cancel out
             kv::DeriveData(f.E().BaseData);
         } else {
-            kv::TemFileName = f.Dir.filePath("missing/TEM").toStdString();
+            f.E().SolveOptions.CheckFile = f.Dir.filePath("missing/TEM").toStdString();
         }
         const kv::Variable_Real shocks = f.E().ShockVec;
         f.Dialogs.clear();
