@@ -1,7 +1,7 @@
 // The "exercise" part of an experiment file: the exercise's title,
 // instructions, method, locks and questions, and the student's answers,
-// written as JSON and read back strictly (every field checked). Used by the
-// experiment file's reader and writer only.
+// written as JSON and read back strictly (every field checked), for the
+// experiment file's reader and writer; kvsolve writes the same names.
 #pragma once
 
 #include "exercise.h"

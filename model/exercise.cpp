@@ -169,6 +169,26 @@ TQuestionMark MarkQuestion(const TQuestion& q, const TAnswer* answer, const TSol
     return mark;
 }
 
+namespace {
+
+// A solve gives the exogenous variables their shocks back up to rounding.
+constexpr double ShockRounding = 1e-9;
+
+bool InputsAgree(const TSolutionInputs& a, const TSolutionInputs& b) {
+    if (a.DataEdits != b.DataEdits || a.ExoList != b.ExoList) {
+        return false;
+    }
+    for (Variable v = 1; v <= NumVars; ++v) {
+        if (std::fabs(a.Shocks(v) - b.Shocks(v)) >
+            ShockRounding * std::max(1.0, std::fabs(a.Shocks(v)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 TMarking MarkExercise(const TExperimentState& state) {
     TMarking marking;
     if (!state.Exercise) {
@@ -188,6 +208,13 @@ TMarking MarkExercise(const TExperimentState& state) {
             return marking;
         }
         marking.Solution = E.Solutions.Items(E.Solutions.Count);
+        for (int k = state.Solutions.Count; k >= 1 && marking.StoredSolution == 0; --k) {
+            const TSolution& stored = state.Solutions.Items(k);
+            if (stored.Method == exercise.Method &&
+                InputsAgree(stored.Inputs, marking.Solution.Inputs)) {
+                marking.StoredSolution = k;
+            }
+        }
     } catch (const Exception& e) {
         marking.Failure = TMarkFailure::Error;
         marking.Error = e.message();

@@ -127,6 +127,10 @@ struct TMarking {
     int Score = 0;                    // right answers
     int Predicted = 0;                // answers given before the solution
     int PredictedRight = 0;
+    // The latest stored solution (1..Count) with the exercise's method and
+    // the same inputs, up to the rounding a solve leaves in the shocks; 0
+    // when there is none.
+    int StoredSolution = 0;
 };
 
 struct TExperimentState;

@@ -102,6 +102,11 @@ void TExperiment::Answer(const std::string& id, TAnswer answer) {
     if (!Exercise || !Exercise->Question(id)) {
         return;
     }
+    const TAnswer* before = Exercise->AnswerTo(id);
+    if (before && before->Sign == answer.Sign && before->Value == answer.Value &&
+        before->Var == answer.Var) {
+        return; // the same answer again
+    }
     if (answer.Given.empty()) {
         answer.Given = IsoTimeNow();
     }

@@ -86,7 +86,8 @@ public:
     // Records the answer to question id of the exercise (it must have one),
     // replacing an earlier answer: a prediction before the exercise's
     // solution was computed, an answer after the solution from then on. An
-    // empty Given is stamped with the time now.
+    // empty Given is stamped with the time now; the same answer again
+    // changes nothing.
     void Answer(const std::string& id, TAnswer answer);
 
     // Solves the experiment with the method, in place on NewData and ShockVec

@@ -40,6 +40,10 @@ bool TDataGridModel::SetCellValue(int r, int c, double value) {
     return true;
 }
 
+bool TDataGridModel::RefuseEdit(int, int) {
+    return FKind == TDataPageKind::Base && Doc().RefuseLocked(kv::chBaseData);
+}
+
 QColor TDataGridModel::CellTextColor(int r, int c, const TCellStyle& style) const {
     // Exactly the flows that the negative-flow test visits turn red.
     if (FKind == TDataPageKind::Base && r >= 1 && r <= 9 && c >= 1 && c <= 4 &&

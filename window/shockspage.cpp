@@ -25,6 +25,10 @@ bool TShocksGridModel::SetCellValue(int r, int c, double value) {
     return true;
 }
 
+bool TShocksGridModel::RefuseEdit(int, int) {
+    return Doc().RefuseLocked(kv::chShocks);
+}
+
 // TShocksPage ------------------------------------------------------------------
 
 TShocksPage::TShocksPage(const TPageContext& context, QWidget* parent)

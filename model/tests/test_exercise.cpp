@@ -212,6 +212,15 @@ TEST_F(ExerciseTest, MarksTheExperimentAsItStands) {
     EXPECT_EQ(m.Score, 3);
     EXPECT_EQ(m.Predicted, 2); // q1 and q2; q3 and q4 came after the solution
     EXPECT_EQ(m.PredictedRight, 1);
+    EXPECT_EQ(m.StoredSolution, 0); // Sim 1 had k1 unshocked
+
+    // A stored solution of the same inputs is named, although a solve leaves
+    // its shocks in the vector only up to rounding.
+    ASSERT_TRUE(E.Solve(1).success);
+    ASSERT_TRUE(E.Solve(2).success);
+    const kv::TMarking again = kv::MarkExercise(E.State());
+    EXPECT_EQ(again.StoredSolution, 2);
+    EXPECT_NEAR(again.Marks[3].Value, E.Solutions.Items(2).SolValue(V("x(11)4")), 1e-9);
 }
 
 TEST_F(ExerciseTest, AnExperimentThatDoesNotSolveIsNotMarked) {
