@@ -70,7 +70,7 @@ TExerciseDialog::TExerciseDialog(const std::optional<kv::TExercise>& exercise, i
     }
     FLockData = new QCheckBox(tr("&Database"), this);
     FLockClosure = new QCheckBox(tr("C&losure"), this);
-    FLockShocks = new QCheckBox(tr("S&hocks"), this);
+    FLockShocks = new QCheckBox(tr("&Shocks"), this);
     FLockData->setAccessibleName(tr("Lock the database"));
     FLockClosure->setAccessibleName(tr("Lock the closure"));
     FLockShocks->setAccessibleName(tr("Lock the shocks"));
@@ -78,7 +78,7 @@ TExerciseDialog::TExerciseDialog(const std::optional<kv::TExercise>& exercise, i
     auto* settings = new QFormLayout;
     settings->addRow(Buddy(tr("&Title:"), FTitle), FTitle);
     settings->addRow(Buddy(tr("&Instructions:"), FInstructions), FInstructions);
-    settings->addRow(Buddy(tr("&Solve with:"), FMethod), FMethod);
+    settings->addRow(Buddy(tr("Solve &with:"), FMethod), FMethod);
     auto* locks = new QHBoxLayout;
     for (QCheckBox* box : {FLockData, FLockClosure, FLockShocks}) {
         locks->addWidget(box);
@@ -93,7 +93,7 @@ TExerciseDialog::TExerciseDialog(const std::optional<kv::TExercise>& exercise, i
     FAdd = new QPushButton(tr("&Add"), this);
     FRemove = new QPushButton(tr("&Remove"), this);
     FUp = new QPushButton(tr("Move &Up"), this);
-    FDown = new QPushButton(tr("Move Do&wn"), this);
+    FDown = new QPushButton(tr("Move Dow&n"), this);
     FAdd->setAccessibleName(tr("Add a question"));
     FRemove->setAccessibleName(tr("Remove the question"));
     FUp->setAccessibleName(tr("Move the question up"));
@@ -133,8 +133,8 @@ TExerciseDialog::TExerciseDialog(const std::optional<kv::TExercise>& exercise, i
     question->addRow(Buddy(tr("&Question:"), FText), FText);
     question->addRow(Buddy(tr("&Kind:"), FKind), FKind);
     question->addRow(Buddy(tr("&Variable:"), FVariable), FVariable);
-    question->addRow(Buddy(tr("T&olerance (±, in the variable's units):"), FTolerance), FTolerance);
-    question->addRow(Buddy(tr("I&d (in marks and kvsolve):"), FId), FId);
+    question->addRow(Buddy(tr("Tol&erance (±, in the variable's units):"), FTolerance), FTolerance);
+    question->addRow(Buddy(tr("Id (in &marks and kvsolve):"), FId), FId);
 
     auto* questions = new QGroupBox(tr("Questions"), this);
     auto* questionsLayout = new QVBoxLayout(questions);
@@ -244,6 +244,7 @@ void TExerciseDialog::showQuestion(int i) {
     } else {
         FId->clear();
         FText->clear();
+        FTolerance->setValue(DefaultTolerance);
         FTolerance->setEnabled(false);
     }
     FShowing = false;

@@ -30,7 +30,6 @@ QLabel* PlainLabel(QWidget* parent, const char* name) {
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 
@@ -71,7 +70,7 @@ TExercisePanel::TExercisePanel(TExperimentDoc& doc, QWidget* parent) : QWidget(p
     FInstructions = PlainLabel(this, "ExerciseInstructions");
     FMethodLocks = PlainLabel(this, "ExerciseMethodLocks");
     FPhase = PlainLabel(this, "ExercisePhase");
-    FCheck = new QPushButton(tr("&Check answers"), this);
+    FCheck = new QPushButton(tr("Chec&k answers"), this);
     FCheck->setObjectName(QStringLiteral("CheckAnswers"));
     FCheck->setAccessibleName(tr("Check answers"));
     FSummary = PlainLabel(this, "ExerciseSummary");

@@ -27,8 +27,11 @@ public:
         return !(FAfter == FBefore);
     }
     unsigned Parts() const { return FParts; }
+    const kv::TExperimentState& After() const { return FAfter; }
 
     void undo() override { FDoc.restore(FBefore); }
+    // The change of a later command joined to this one.
+    void Merge(const kv::TExperimentState& after) { FAfter = after; }
     void redo() override {
         if (FDone) {
             FDoc.restore(FAfter);
@@ -107,6 +110,29 @@ class TExerciseCommand : public TExperimentCommand {
 public:
     TExerciseCommand(TExperimentDoc& doc, const QString& text)
         : TExperimentCommand(doc, kv::chExercise, text) {}
+};
+
+// An answer: answers to the same question one after another are one step
+// (choosing in a list by typing passes through the items typed over).
+class TAnswerCommand : public TExperimentCommand {
+public:
+    TAnswerCommand(TExperimentDoc& doc, const std::string& id)
+        : TExperimentCommand(doc, kv::chExercise,
+                             TExperimentDoc::tr("answer to %1").arg(QString::fromStdString(id))),
+          FId(id) {}
+
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const TAnswerCommand*>(other);
+        if (next->FId != FId) {
+            return false;
+        }
+        Merge(next->After());
+        return true;
+    }
+
+private:
+    std::string FId;
 };
 
 QString SolutionTitle(const kv::TExperiment& E, int i) {
@@ -248,18 +274,15 @@ void TExperimentDoc::SetExercise(const std::optional<kv::TExercise>& exercise) {
         edited = kv::WithAnswersKept(*edited, *FExperiment.Exercise);
     }
     record(new TExerciseCommand(
-               *this, edited
-                          ? QStringLiteral("exercise %1").arg(QString::fromStdString(edited->Title))
-                          : QStringLiteral("removing the exercise")),
+               *this, edited ? tr("exercise %1").arg(QString::fromStdString(edited->Title))
+                             : tr("removing the exercise")),
            [&] { FExperiment.SetExercise(std::move(edited)); });
 }
 
 void TExperimentDoc::Answer(const std::string& id, const kv::TAnswer& answer) {
     kv::TAnswer stamped = answer;
     stamped.Given.clear(); // the time now
-    record(
-        new TExerciseCommand(*this, QStringLiteral("answer to %1").arg(QString::fromStdString(id))),
-        [&] { FExperiment.Answer(id, stamped); });
+    record(new TAnswerCommand(*this, id), [&] { FExperiment.Answer(id, stamped); });
 }
 
 bool TExperimentDoc::RefuseLocked(unsigned parts) {

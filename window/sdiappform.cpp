@@ -828,7 +828,7 @@ void TSDIAppForm::buildExercise() {
         ShowExerciseWhy(marking, q);
     };
 
-    ExerciseMenu = menuBar()->addMenu(tr("E&xercise"));
+    ExerciseMenu = menuBar()->addMenu(tr("Exe&rcise"));
     ExerciseMenu->setObjectName(QStringLiteral("ExerciseMenu"));
     ExerciseMenu->menuAction()->setStatusTip(
         tr("Pose questions about the experiment, and answer them"));
