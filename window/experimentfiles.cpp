@@ -165,8 +165,8 @@ bool TExperimentFiles::SaveAsExercise() {
     const QString folder = FFileName.isEmpty()
                                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                : own.absolutePath();
-    const QString base =
-        FFileName.isEmpty() ? QStringLiteral("exercise") : own.completeBaseName() + tr("-handout");
+    const QString base = FFileName.isEmpty() ? QStringLiteral("exercise")
+                                             : own.completeBaseName() + QStringLiteral("-exercise");
     QString path =
         chooseFile(true, tr("Save as Exercise"),
                    folder + QLatin1Char('/') + base + QLatin1String(kv::ExperimentSuffix));
