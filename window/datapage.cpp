@@ -25,7 +25,7 @@ double TDataGridModel::CellValue(int r, int c) const {
 }
 
 bool TDataGridModel::SetCellValue(int r, int c, double value) {
-    if (FKind != TDataPageKind::Base || !InDatabase(r, c)) {
+    if (FKind != TDataPageKind::Base || !InDatabase(r, c) || Doc().RefuseLocked(kv::chBaseData)) {
         return false;
     }
     // A database whose tableau cannot be built is refused at the edit, and the
