@@ -2,6 +2,7 @@
 
 #include "decompose.h"
 #include "errors.h"
+#include "exercisejson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -481,7 +482,7 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
     KnownFields(doc, "",
                 {"format", "version", "program", "page", "database", "exogenous", "shocks",
                  "endogenous_values", "updated_database", "title", "solutions_made", "solutions",
-                 "saved_as"});
+                 "saved_as", "exercise"});
 
     TExperimentFile read;
     TExperimentState& S = read.State;
@@ -561,6 +562,13 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
         S.Title = TitleText(doc["title"], "title");
         if (CharacterCount(S.Title) > MaxTitleChars) {
             Refuse("title", "a title has at most " + std::to_string(MaxTitleChars) + " characters");
+        }
+    }
+    if (doc.contains("exercise")) {
+        try {
+            S.Exercise = ExerciseFromJson(doc["exercise"], "exercise");
+        } catch (const TExerciseProblem& problem) {
+            Refuse(problem.Place, problem.Reason);
         }
     }
     file = std::move(read);
@@ -682,6 +690,9 @@ std::string ExperimentToJson(const TExperimentFile& file, const std::string& pro
         solutions.push_back(SolutionJson(S.Solutions.Items(k)));
     }
     doc["solutions"] = solutions;
+    if (S.Exercise) {
+        doc["exercise"] = ExerciseToJson(*S.Exercise);
+    }
     if (!file.SavedAs.empty()) {
         doc["saved_as"] = file.SavedAs;
     }

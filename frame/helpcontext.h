@@ -14,6 +14,10 @@ inline constexpr const char* HelpContextProperty = "helpContext";
 // convergence).
 inline constexpr int DecompositionHelpContext = 208;
 inline constexpr int AccuracyHelpContext = 209;
+// Topics of exercises: "Working through an exercise" (the exercise panel)
+// and "Writing an exercise" (the Edit Exercise window).
+inline constexpr int ExerciseHelpContext = 213;
+inline constexpr int WritingExerciseHelpContext = 214;
 
 void SetHelpContext(QWidget* widget, int context);
 // The control's own help context; 0 when it has none.

@@ -22,6 +22,15 @@ std::unique_ptr<QSettings> openSettings() {
 #endif
 }
 
+} // namespace
+
+std::unique_ptr<QSettings> ProgramSettings() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Organisation,
+                                       QStringLiteral("WinVELMAR"));
+}
+
+namespace {
+
 // Opens the key, creating it when it is missing; null when it cannot be
 // opened.
 std::unique_ptr<QSettings> openKey() {

@@ -10,7 +10,9 @@
 #include "errors.h"
 
 #include <QLocale>
+#include <QSettings>
 #include <QString>
+#include <memory>
 
 // A settings value that cannot be read as asked (a Boolean stored as anything
 // but an integer).
@@ -33,6 +35,11 @@ QString DescribeVKRegKey(const QString& Name);
 
 // Where the settings are kept (the configuration file, or the registry path).
 QString VKRegKeyLocation();
+
+// The program's own settings (the recent files, where its panels are), apart
+// from the suite's integer settings: the application "WinVELMAR" of the
+// organisation "VARNOK".
+std::unique_ptr<QSettings> ProgramSettings();
 
 struct TStartupSettings {
     bool ForceDecimalPoint = false;

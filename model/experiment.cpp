@@ -19,6 +19,7 @@ void TExperiment::Reset() {
     Solutions = TSolutionStore{};
     BuildTableau(BaseData, Tableau);
     Title = "Sim 1";
+    Exercise.reset();
     changed(chAll);
 }
 
@@ -51,6 +52,9 @@ void TExperiment::Assign(const TExperimentState& state, unsigned parts) {
     }
     if (parts & chTitle) {
         Title = state.Title;
+    }
+    if (parts & chExercise) {
+        Exercise = state.Exercise;
     }
     changed(parts);
 }
@@ -89,14 +93,40 @@ void TExperiment::SetTitle(const std::string& title) {
     changed(chTitle);
 }
 
-TSolutionInputs TExperiment::CurrentInputs() const {
+void TExperiment::SetExercise(std::optional<TExercise> exercise) {
+    Exercise = std::move(exercise);
+    changed(chExercise);
+}
+
+void TExperiment::Answer(const std::string& id, TAnswer answer) {
+    if (!Exercise || !Exercise->Question(id)) {
+        return;
+    }
+    const TAnswer* before = Exercise->AnswerTo(id);
+    if (before && before->Sign == answer.Sign && before->Value == answer.Value &&
+        before->Var == answer.Var) {
+        return; // the same answer again
+    }
+    if (answer.Given.empty()) {
+        answer.Given = IsoTimeNow();
+    }
+    answer.BeforeSolution = Exercise->Solved.empty();
+    Exercise->Answers[id] = std::move(answer);
+    changed(chExercise);
+}
+
+TSolutionInputs InputsOf(const TExperimentState& state) {
     TSolutionInputs inputs;
-    inputs.DataEdits = DataEditsFromDefault(BaseData);
-    inputs.ExoList = Closure.ExoList;
+    inputs.DataEdits = DataEditsFromDefault(state.BaseData);
+    inputs.ExoList = state.Closure.ExoList;
     for (Variable v = 1; v <= NumVars; ++v) {
-        inputs.Shocks(v) = Closure.Endo(v) ? 0.0 : ShockVec(v);
+        inputs.Shocks(v) = state.Closure.Endo(v) ? 0.0 : state.ShockVec(v);
     }
     return inputs;
+}
+
+TSolutionInputs TExperiment::CurrentInputs() const {
+    return InputsOf(*this);
 }
 
 SolveResult TExperiment::Solve(SolutionMethod method) {
@@ -119,6 +149,10 @@ SolveResult TExperiment::Solve(SolutionMethod method) {
                     std::move(decomposition));
         Title = NextDefaultTitle();
         parts |= chSolutions | chTitle;
+        if (Exercise && Exercise->Solved.empty() && Exercise->Method == run) {
+            Exercise->Solved = IsoTimeNow();
+            parts |= chExercise;
+        }
     }
     changed(parts);
     return result;
@@ -157,6 +191,7 @@ unsigned DifferingParts(const TExperimentState& a, const TExperimentState& b) {
     parts |= a.ShockVec == b.ShockVec ? 0u : chShocks;
     parts |= a.Solutions == b.Solutions ? 0u : chSolutions;
     parts |= a.Title == b.Title ? 0u : chTitle;
+    parts |= a.Exercise == b.Exercise ? 0u : chExercise;
     return parts;
 }
 

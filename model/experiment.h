@@ -6,11 +6,13 @@
 #pragma once
 
 #include "database.h"
+#include "exercise.h"
 #include "solve.h"
 #include "tableau.h"
 #include "variables.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kv {
@@ -24,7 +26,8 @@ enum TChange : unsigned {
     chSolutions = 1u << 4,
     chNewData = 1u << 5,
     chTitle = 1u << 6,
-    chAll = (1u << 7) - 1,
+    chExercise = 1u << 7, // the exercise and its answers
+    chAll = (1u << 8) - 1,
 };
 
 // What the experiment holds apart from the tableau, which it derives from the
@@ -37,6 +40,7 @@ struct TExperimentState {
     Variable_Real ShockVec; // shocks in, results out
     TSolutionStore Solutions;
     std::string Title; // the title the next solution is stored under
+    std::optional<TExercise> Exercise;
 
     bool operator==(const TExperimentState&) const = default;
 };
@@ -80,11 +84,20 @@ public:
     int Exchange(int k, int j);
     void SetShock(Variable v, double value);
     void SetTitle(const std::string& title);
+    // Replaces the exercise (none: the experiment is no exercise).
+    void SetExercise(std::optional<TExercise> exercise);
+    // Records the answer to question id of the exercise (it must have one),
+    // replacing an earlier answer: a prediction before the exercise's
+    // solution was computed, an answer after the solution from then on. An
+    // empty Given is stamped with the time now; the same answer again
+    // changes nothing.
+    void Answer(const std::string& id, TAnswer answer);
 
     // Solves the experiment with the method and SolveOptions, in place on
     // NewData and ShockVec as SolveModel does; on success the solution is stored under Title with
     // the inputs that produced it and its shock decomposition, and Title
-    // becomes the next default title.
+    // becomes the next default title. The first solution with an exercise's
+    // method marks the exercise solved.
     // The caller refuses to solve with MaxSolutions stored.
     SolveResult Solve(SolutionMethod method);
 
@@ -108,6 +121,9 @@ private:
 // solution's data edits, its closure and its shocks (no solutions stored).
 // Solving it with the solution's method gives the solution's results again.
 TExperiment ExperimentOf(const TSolutionInputs& inputs);
+
+// The inputs of a solution solved from state now.
+TSolutionInputs InputsOf(const TExperimentState& state);
 
 // The entered cells of D that differ from the default database.
 std::vector<TDataEdit> DataEditsFromDefault(const Data_Real& D);

@@ -1,11 +1,13 @@
 #include "kvsolve_run.h"
 
 #include "closurecheck.h"
+#include "csvrow.h"
 #include "decompose.h"
 #include "divisors.h"
 #include "equations.h"
 #include "equationsource.h"
 #include "experimentfile.h"
+#include "kvsolve_mark.h"
 #include "model.h"
 
 #ifdef KVSOLVE_TABLE_FORMATS
@@ -44,8 +46,8 @@ struct UsageError : std::runtime_error {
 
 // The options that take a value, for naming the option an argument belongs to.
 const std::set<std::string, std::less<>> ValueOptions{
-    "--method", "--swap", "--shock",      "--data", "--title",
-    "--format", "--tem",  "--experiment", "--save", "--steps"};
+    "--method", "--swap",       "--shock", "--data",  "--title", "--format",
+    "--tem",    "--experiment", "--save",  "--steps", "--mark"};
 
 // The most steps --steps takes: a run of this many takes about a second.
 constexpr int MaxEulerSteps = 10000;
@@ -228,29 +230,6 @@ void ApplyShock(kv::TExperiment& E, const std::string& arg,
     const double value = ParseNumber(valueText, what);
     CheckRange(value, valueText, -99, 500, what);
     E.ShockVec(v) = value;
-}
-
-// A field of RFC 4180 text: quoted when it holds a comma, a quote or a line
-// break, with each quote doubled.
-std::string CsvField(std::string_view s) {
-    if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(s);
-    }
-    std::string quoted = "\"";
-    for (const char ch : s) {
-        quoted += ch;
-        if (ch == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
-
-void WriteCsvRow(std::ostream& out, const std::vector<std::string>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        out << (i > 0 ? "," : "") << CsvField(fields[i]);
-    }
-    out << "\r\n";
 }
 
 void WriteVariables(const kv::TExperiment& E, std::ostream& out, bool csv) {
@@ -763,6 +742,28 @@ std::string Dump(const nlohmann::ordered_json& doc) {
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// --mark takes --format json or csv (and --tem) only: each file is marked
+// with its own experiment and method.
+int MarkExercises(const CLI::App& app, const std::vector<std::string>& files,
+                  const std::string& format, const std::string& tem, std::ostream& out,
+                  std::ostream& err) {
+    for (const char* other :
+         {"--method", "--swap", "--shock", "--data", "--title", "--updated-data", "--experiment",
+          "--save", "--decompose", "--steps", "--explain", "--equations", "--variables"}) {
+        if (app.count(other) > 0) {
+            err << "kvsolve: --mark: " << other
+                << " does not go with --mark (each file is marked with its own experiment and "
+                   "method)\n";
+            return ExitUsage;
+        }
+    }
+    if (format != "json" && format != "csv") {
+        err << "kvsolve: --mark: --format " << format << ": marks are written as json or csv\n";
+        return ExitUsage;
+    }
+    return MarkFiles(files, format, out, err, kv::TSolveOptions{tem});
+}
+
 int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"kvsolve: solves one experiment on the KV model and prints the results.",
                  "kvsolve"};
@@ -781,6 +782,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::vector<std::string> stepTexts;
     bool explain = false;
     bool equations = false;
+    std::vector<std::string> marks;
     app.set_version_flag("--version",
                          std::string("kvsolve " WINVELMAR_VERSION "\n" WINVELMAR_LICENCE),
                          "Print the version and the licence, then stop");
@@ -829,6 +831,11 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
                  "json: add every equation's terms, each variable's coefficient in the initial "
                  "and the updated database and their average, times its result, and the "
                  "residual (\"equations\")");
+    app.add_option("--mark", marks,
+                   "FILE... - mark the answers of handed-in exercise files, each against its "
+                   "own experiment solved again with the exercise's method: one entry per file "
+                   "and question, then how many answered each question right (--format json "
+                   "or csv)");
     app.add_flag("--variables", listVariables,
                  "List index, name, description and closure of every variable (--format csv: "
                  "as CSV), then stop");
@@ -899,7 +906,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return ExitUsage;
     }
 #ifndef KVSOLVE_TABLE_FORMATS
-    if ((format == "csv" || format == "text") && !listVariables) {
+    if ((format == "csv" || format == "text") && !listVariables && marks.empty()) {
         err << "kvsolve: --format " << format
             << ": the pages' tables need the output library, which this build of kvsolve has "
                "not\n";
@@ -947,6 +954,10 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (std::string why; !tem.empty() && !TemWritable(tem, why)) {
         err << "kvsolve: " << why << '\n';
         return ExitError;
+    }
+
+    if (!marks.empty()) {
+        return MarkExercises(app, marks, format, tem, out, err);
     }
 
     TRunOptions run{method,    swaps,       shocks,

@@ -270,7 +270,7 @@ void TClosurePage::tabClosureResize() {
 void TClosurePage::ExchangeClick() {
     const QList<QListWidgetItem*> endo = FEndoList->selectedItems();
     const QList<QListWidgetItem*> exo = FExoList->selectedItems();
-    if (endo.isEmpty() || exo.isEmpty()) {
+    if (endo.isEmpty() || exo.isEmpty() || Doc().RefuseLocked(kv::chClosure)) {
         return;
     }
     const int k = FEndoList->row(endo.first()) + 1;

@@ -25,7 +25,7 @@ double TDataGridModel::CellValue(int r, int c) const {
 }
 
 bool TDataGridModel::SetCellValue(int r, int c, double value) {
-    if (FKind != TDataPageKind::Base || !InDatabase(r, c)) {
+    if (FKind != TDataPageKind::Base || !InDatabase(r, c) || Doc().RefuseLocked(kv::chBaseData)) {
         return false;
     }
     // A database whose tableau cannot be built is refused at the edit, and the
@@ -38,6 +38,10 @@ bool TDataGridModel::SetCellValue(int r, int c, double value) {
     }
     Doc().EditDataCell(r, c, value);
     return true;
+}
+
+bool TDataGridModel::RefuseEdit(int, int) {
+    return FKind == TDataPageKind::Base && Doc().RefuseLocked(kv::chBaseData);
 }
 
 QColor TDataGridModel::CellTextColor(int r, int c, const TCellStyle& style) const {

@@ -21,6 +21,7 @@ public:
     bool SetCellValue(int r, int c, double value) override;
     QColor CellTextColor(int r, int c, const TCellStyle& style) const override;
     bool Supplying() const override { return !FBuilding; }
+    bool RefuseEdit(int r, int c) override;
 
     void SetBuilding(bool building) { FBuilding = building; }
     bool Building() const { return FBuilding; }

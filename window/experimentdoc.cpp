@@ -27,8 +27,11 @@ public:
         return !(FAfter == FBefore);
     }
     unsigned Parts() const { return FParts; }
+    const kv::TExperimentState& After() const { return FAfter; }
 
     void undo() override { FDoc.restore(FBefore); }
+    // The change of a later command joined to this one.
+    void Merge(const kv::TExperimentState& after) { FAfter = after; }
     void redo() override {
         if (FDone) {
             FDoc.restore(FAfter);
@@ -103,6 +106,35 @@ public:
         : TExperimentCommand(doc, kv::chSolutions, QStringLiteral("delete %1").arg(title)) {}
 };
 
+class TExerciseCommand : public TExperimentCommand {
+public:
+    TExerciseCommand(TExperimentDoc& doc, const QString& text)
+        : TExperimentCommand(doc, kv::chExercise, text) {}
+};
+
+// An answer: answers to the same question one after another are one step
+// (choosing in a list by typing passes through the items typed over).
+class TAnswerCommand : public TExperimentCommand {
+public:
+    TAnswerCommand(TExperimentDoc& doc, const std::string& id)
+        : TExperimentCommand(doc, kv::chExercise,
+                             TExperimentDoc::tr("answer to %1").arg(QString::fromStdString(id))),
+          FId(id) {}
+
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const TAnswerCommand*>(other);
+        if (next->FId != FId) {
+            return false;
+        }
+        Merge(next->After());
+        return true;
+    }
+
+private:
+    std::string FId;
+};
+
 QString SolutionTitle(const kv::TExperiment& E, int i) {
     return i >= 1 && i <= E.Solutions.Count ? QString::fromStdString(E.Solutions.Items(i).Soltitle)
                                             : QString();
@@ -138,6 +170,9 @@ template <class Change> void TExperimentDoc::record(TExperimentCommand* command,
 }
 
 bool TExperimentDoc::EditDataCell(int r, int c, double value) {
+    if (RefuseLocked(kv::chBaseData)) {
+        return FExperiment.NegativeData();
+    }
     bool negative = false;
     record(new TDataCellCommand(*this, r, c, value),
            [&] { negative = FExperiment.SetDataCell(r, c, value); });
@@ -145,6 +180,9 @@ bool TExperimentDoc::EditDataCell(int r, int c, double value) {
 }
 
 int TExperimentDoc::Exchange(int k, int j) {
+    if (RefuseLocked(kv::chClosure)) {
+        return 0;
+    }
     const kv::Variable endo = FExperiment.Closure.EndoVar(k);
     const kv::Variable exo = FExperiment.Closure.ExoList(j);
     int position = 0;
@@ -183,6 +221,9 @@ void TExperimentDoc::forgetClosureCheck() {
 }
 
 void TExperimentDoc::SetShock(kv::Variable v, double value) {
+    if (RefuseLocked(kv::chShocks)) {
+        return;
+    }
     record(new TShockCommand(*this, v, value), [&] { FExperiment.SetShock(v, value); });
 }
 
@@ -227,6 +268,31 @@ void TExperimentDoc::DeleteSolution(int i) {
            [&] { FExperiment.DeleteSolution(i); });
 }
 
+void TExperimentDoc::SetExercise(const std::optional<kv::TExercise>& exercise) {
+    std::optional<kv::TExercise> edited = exercise;
+    if (edited && FExperiment.Exercise) {
+        edited = kv::WithAnswersKept(*edited, *FExperiment.Exercise);
+    }
+    record(new TExerciseCommand(
+               *this, edited ? tr("exercise %1").arg(QString::fromStdString(edited->Title))
+                             : tr("removing the exercise")),
+           [&] { FExperiment.SetExercise(std::move(edited)); });
+}
+
+void TExperimentDoc::Answer(const std::string& id, const kv::TAnswer& answer) {
+    kv::TAnswer stamped = answer;
+    stamped.Given.clear(); // the time now
+    record(new TAnswerCommand(*this, id), [&] { FExperiment.Answer(id, stamped); });
+}
+
+bool TExperimentDoc::RefuseLocked(unsigned parts) {
+    const unsigned locked = kv::LockedParts(FExperiment.State()) & parts;
+    if (locked != 0) {
+        emit EditLocked(locked);
+    }
+    return locked != 0;
+}
+
 void TExperimentDoc::RebuildTableau() {
     FExperiment.RebuildTableau();
 }
@@ -262,7 +328,16 @@ void TExperimentDoc::updateModified() {
     }
 }
 
-void TExperimentDoc::restore(const kv::TExperimentState& state) {
+void TExperimentDoc::restore(const kv::TExperimentState& remembered) {
+    // Once the exercise's solution has been shown, undo does not make later
+    // answers predictions again; the mark kept is a change to save.
+    kv::TExperimentState state = remembered;
+    const auto& now = FExperiment.Exercise;
+    if (now && state.Exercise && state.Exercise->Solved.empty() && !now->Solved.empty() &&
+        state.Exercise->Method == now->Method) {
+        state.Exercise->Solved = now->Solved;
+        setExtraModified();
+    }
     const unsigned parts = kv::DifferingParts(FExperiment.State(), state);
     FExperiment.Assign(state, parts);
     // An undone exchange stays forgotten when a redo makes it again.
@@ -293,6 +368,9 @@ unsigned TExperimentDoc::NextRedoParts() const {
 }
 
 int TExperimentDoc::PageOfChange(unsigned parts) {
+    if (parts == kv::chExercise) {
+        return -1;
+    }
     if (parts & kv::chSolutions) {
         return piResults;
     }

@@ -52,6 +52,16 @@ public:
     void MoveSolutionLeft(int i);
     void MoveSolutionRight(int i);
     void DeleteSolution(int i);
+    // The exercise as the lecturer edits it (none: no exercise); answers to
+    // questions that kept their id, kind and variable are kept.
+    void SetExercise(const std::optional<kv::TExercise>& exercise);
+    // The student's answer to question id, stamped with the time now.
+    void Answer(const std::string& id, const kv::TAnswer& answer);
+
+    // Whether the exercise locks one of parts (chBaseData, chClosure,
+    // chShocks); if so EditLocked says which, and the caller makes no change.
+    // The change operations above refuse locked parts themselves too.
+    bool RefuseLocked(unsigned parts);
 
     // Rebuilds the tableau from the database (not a step of its own: the
     // tableau follows the database).
@@ -76,20 +86,23 @@ public:
     unsigned NextRedoParts() const;
 
     // The page where a change of these parts is made, for showing the
-    // student what an undo or redo changed.
+    // student what an undo or redo changed; -1 for a change of the exercise
+    // alone, which the exercise panel shows on any page.
     static int PageOfChange(unsigned parts);
 
 signals:
     // Parts of the experiment changed (kv::TChange bits).
     void Changed(unsigned parts);
     void ModifiedChanged(bool modified);
+    // An edit of a part the exercise locks was refused (kv::TChange bits).
+    void EditLocked(unsigned parts);
 
 private:
     friend class TExperimentCommand;
     // Makes a change and records it as one step when it changed anything.
     template <class Change> void record(TExperimentCommand* command, Change change);
     // Restores a remembered state, as undo and redo do.
-    void restore(const kv::TExperimentState& state);
+    void restore(const kv::TExperimentState& remembered);
     void forgetClosureCheck();
     void setExtraModified();
     void updateModified();

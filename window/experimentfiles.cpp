@@ -1,6 +1,7 @@
 #include "experimentfiles.h"
 
 #include "experimentdoc.h"
+#include "settings.h"
 #include "workarea.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -18,12 +18,6 @@ const QString Filter = QStringLiteral("WinVELMAR experiments (*.kvx);;All files 
 const QString RecentKey = QStringLiteral("RecentExperiments");
 // The help topic of the file messages.
 constexpr int FileHelpContext = 307;
-
-// The program's own list, apart from the integer settings of the suite.
-QSettings RecentSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VARNOK"),
-                     QStringLiteral("WinVELMAR"));
-}
 
 QString Quoted(const QString& path) {
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
@@ -154,7 +148,48 @@ bool TExperimentFiles::SaveAs() {
 }
 
 bool TExperimentFiles::SaveTo(const QString& path) {
-    const std::string text = kv::ExperimentToJson(Snapshot(), ProgramName().toStdString());
+    if (!write(path, Snapshot())) {
+        return false;
+    }
+    SetFileName(QFileInfo(path).absoluteFilePath());
+    FDoc.SetSaved();
+    addRecent(FFileName);
+    return true;
+}
+
+bool TExperimentFiles::SaveAsExercise() {
+    if (!FDoc.Experiment().Exercise) {
+        return false;
+    }
+    const QFileInfo own(FFileName);
+    const QString folder = FFileName.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : own.absolutePath();
+    const QString base = FFileName.isEmpty() ? QStringLiteral("exercise")
+                                             : own.completeBaseName() + QStringLiteral("-exercise");
+    QString path =
+        chooseFile(true, tr("Save as Exercise"),
+                   folder + QLatin1Char('/') + base + QLatin1String(kv::ExperimentSuffix));
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.'))) {
+        path += QLatin1String(kv::ExperimentSuffix);
+    }
+    kv::TExperimentFile file;
+    file.State = kv::HandOutState(FDoc.Experiment().State());
+    if (!write(path, file)) {
+        return false;
+    }
+    if (!FFileName.isEmpty() && QFileInfo(path) == own) {
+        // The experiment's own file now holds the hand-out only.
+        FDoc.MarkModified();
+    }
+    return true;
+}
+
+bool TExperimentFiles::write(const QString& path, const kv::TExperimentFile& file) {
+    const std::string text = kv::ExperimentToJson(file, ProgramName().toStdString());
     if (QString reason; !WriteWhole(path, text, reason)) {
         ShowMessageDialog(QStringLiteral("The experiment could not be saved to %1:\r\n%2\r\n"
                                          "Any earlier file of that name is unchanged.")
@@ -162,9 +197,6 @@ bool TExperimentFiles::SaveTo(const QString& path) {
                           mkError, mbOK | mbHelp, FileHelpContext, FWindow);
         return false;
     }
-    SetFileName(QFileInfo(path).absoluteFilePath());
-    FDoc.SetSaved();
-    addRecent(FFileName);
     return true;
 }
 
@@ -189,17 +221,20 @@ bool TExperimentFiles::WriteWhole(const QString& path, const std::string& bytes,
     return ok;
 }
 
-QString TExperimentFiles::chooseFile(bool save) {
+QString TExperimentFiles::chooseFile(bool save, const QString& caption, const QString& given) {
     // An untitled experiment starts in the user's documents folder.
     const QString start =
-        FFileName.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                                  (save ? QStringLiteral("/experiment.kvx") : QStringLiteral("/"))
-                            : FFileName;
+        !given.isEmpty() ? given
+        : FFileName.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                  (save ? QStringLiteral("/experiment.kvx") : QStringLiteral("/"))
+            : FFileName;
     if (ChooseFile) {
         return ChooseFile(save, start);
     }
-    QFileDialog dialog(nullptr, save ? QStringLiteral("Save Experiment")
-                                     : QStringLiteral("Open Experiment"));
+    QFileDialog dialog(nullptr, !caption.isEmpty() ? caption
+                                : save             ? QStringLiteral("Save Experiment")
+                                                   : QStringLiteral("Open Experiment"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(Filter);
@@ -213,13 +248,13 @@ QString TExperimentFiles::chooseFile(bool save) {
 }
 
 QStringList TExperimentFiles::RecentFiles() const {
-    return RecentSettings().value(RecentKey).toStringList().mid(0, MaxRecentFiles);
+    return ProgramSettings()->value(RecentKey).toStringList().mid(0, MaxRecentFiles);
 }
 
 void TExperimentFiles::addRecent(const QString& path) {
     QStringList list = RecentFiles();
     list.removeAll(path);
     list.prepend(path);
-    RecentSettings().setValue(RecentKey, list.mid(0, MaxRecentFiles));
+    ProgramSettings()->setValue(RecentKey, list.mid(0, MaxRecentFiles));
     emit RecentFilesChanged();
 }

@@ -45,6 +45,10 @@ public:
     bool Load(const QString& path);
     // Writes the experiment to path and makes it the experiment's file.
     bool SaveTo(const QString& path);
+    // Writes the experiment as an exercise is handed out (kv::HandOutState:
+    // no solutions, results or answers) to a file chosen by the lecturer;
+    // the experiment keeps its own file.
+    bool SaveAsExercise();
 
     // Up to MaxRecentFiles paths, the latest first.
     QStringList RecentFiles() const;
@@ -66,7 +70,9 @@ signals:
     void RecentFilesChanged();
 
 private:
-    QString chooseFile(bool save);
+    QString chooseFile(bool save, const QString& caption = {}, const QString& start = {});
+    // Writes file to path atomically; false with a message when it failed.
+    bool write(const QString& path, const kv::TExperimentFile& file);
     void addRecent(const QString& path);
 
     TExperimentDoc& FDoc;

@@ -201,9 +201,11 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                      const QModelIndex& index) const {
-    const TGridModel* model = FGrid->GridModel();
-    const TCellStyle& style = model->StyleAt(model->GridRow(index), model->GridCol(index));
-    if (!style.Editable) {
+    TGridModel* model = FGrid->GridModel();
+    const int r = model->GridRow(index);
+    const int c = model->GridCol(index);
+    const TCellStyle& style = model->StyleAt(r, c);
+    if (!style.Editable || model->RefuseEdit(r, c)) {
         return nullptr;
     }
     auto* editor = new TNumericEditor(style.Range, parent);

@@ -58,6 +58,9 @@ public:
     virtual QString CellNote(int, int) const { return {}; }
     // While false the grid shows nothing (the page is being built).
     virtual bool Supplying() const { return true; }
+    // An editable cell that may not be edited now: the model says why (the
+    // window shows it) and returns true, and no editor opens.
+    virtual bool RefuseEdit(int, int) { return false; }
 
     // Row 0 and column 0 as fixed headings (0 or 1 each).
     void SetFixed(int rows, int cols);

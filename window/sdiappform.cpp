@@ -8,6 +8,8 @@
 #include "documents.h"
 #include "endsignals.h"
 #include "equationsdialog.h"
+#include "exercisedialog.h"
+#include "exercisepanel.h"
 #include "experimentdoc.h"
 #include "experimentfiles.h"
 #include "grid.h"
@@ -18,6 +20,7 @@
 #include "recovery.h"
 #include "resultspage.h"
 #include "screenfont.h"
+#include "settings.h"
 #include "shockspage.h"
 #include "solvepage.h"
 #include "tableaupage.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -35,10 +39,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -217,6 +224,7 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
 
     buildMenu();
     FormCreate();
+    buildExercise();
 
     // F1 asks for the topic of the focused control.
     InstallContextHelp();
@@ -396,8 +404,15 @@ void TSDIAppForm::replayStep(unsigned parts, bool undo) {
             return;
         }
     }
-    int target = TExperimentDoc::PageOfChange(parts);
     const int current = Notebook1->currentIndex();
+    // A step of the exercise alone is shown by its panel, on any page.
+    int target = TExperimentDoc::PageOfChange(parts);
+    if (target < 0) {
+        target = current;
+        if (Experiment().Exercise) {
+            ExerciseDock->show();
+        }
+    }
     if (target != current) {
         // Leaving the page is checked as a page change is (an open edit ends,
         // a negative flow keeps the Data page).
@@ -771,6 +786,7 @@ void TSDIAppForm::closeEvent(QCloseEvent* event) {
     }
     Notebook1->SetActivePage(piWelcome);
     event->accept();
+    ProgramSettings()->setValue(QString::fromLatin1(WindowStateKey), saveState());
     if (FRecovery) {
         if (bySignal) {
             FRecovery->WriteNow();
@@ -816,4 +832,140 @@ void TSDIAppForm::AboutQt1Click() {
 
 void TSDIAppForm::About1Click() {
     ShowAboutBox(QApplication::windowIcon(), QStringLiteral("WinVELMAR"), 2.0, 0);
+}
+
+// Exercises -------------------------------------------------------------------
+
+void TSDIAppForm::buildExercise() {
+    ExercisePanel = new TExercisePanel(*FDoc);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ExerciseScroll"));
+    scroll->setWidget(ExercisePanel);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    ExerciseDock = new QDockWidget(tr("Exercise"), this);
+    ExerciseDock->setObjectName(QStringLiteral("ExerciseDock"));
+    ExerciseDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    ExerciseDock->setWidget(scroll);
+    // The panel is read beside the pages in the desktop's font, not in the
+    // pages' larger screen font.
+    ExerciseDock->setFont(QApplication::font());
+    addDockWidget(Qt::RightDockWidgetArea, ExerciseDock);
+    ExerciseDock->hide();
+    ExercisePanel->ShowStatus = [this](const QString& text) { SetStatusText(text); };
+    ExercisePanel->ShowWhy = [this](const kv::TMarking& marking, const kv::TQuestion& q) {
+        ShowExerciseWhy(marking, q);
+    };
+
+    ExerciseMenu = menuBar()->addMenu(tr("Exe&rcise"));
+    ExerciseMenu->setObjectName(QStringLiteral("ExerciseMenu"));
+    ExerciseMenu->menuAction()->setStatusTip(
+        tr("Pose questions about the experiment, and answer them"));
+    EditExercise1 = ExerciseMenu->addAction(tr("&Edit Exercise..."));
+    EditExercise1->setObjectName(QStringLiteral("EditExercise1"));
+    EditExercise1->setStatusTip(
+        tr("Write the exercise: its title, instructions, method, locks and questions"));
+    SaveAsExercise1 = ExerciseMenu->addAction(tr("Save as E&xercise..."));
+    SaveAsExercise1->setObjectName(QStringLiteral("SaveAsExercise1"));
+    SaveAsExercise1->setStatusTip(
+        tr("Save the exercise to hand out, without solutions and answers"));
+    RemoveExercise1 = ExerciseMenu->addAction(tr("&Remove Exercise"));
+    RemoveExercise1->setObjectName(QStringLiteral("RemoveExercise1"));
+    RemoveExercise1->setStatusTip(tr("Make the experiment a plain experiment again"));
+    ExerciseMenu->addSeparator();
+    ExercisePanel1 = ExerciseDock->toggleViewAction();
+    ExercisePanel1->setText(tr("Exercise &Panel"));
+    ExercisePanel1->setObjectName(QStringLiteral("ExercisePanel1"));
+    ExercisePanel1->setStatusTip(tr("Show or hide the exercise beside the pages"));
+    ExerciseMenu->addAction(ExercisePanel1);
+    connect(EditExercise1, &QAction::triggered, this, &TSDIAppForm::EditExercise1Click);
+    connect(SaveAsExercise1, &QAction::triggered, FFiles, &TExperimentFiles::SaveAsExercise);
+    connect(RemoveExercise1, &QAction::triggered, this, &TSDIAppForm::RemoveExercise1Click);
+
+    connect(FDoc, &TExperimentDoc::EditLocked, this,
+            [this](unsigned parts) { SetStatusText(LockedText(parts)); });
+    FDoc->OnChange(this, kv::chExercise, [this] { exerciseChanged(); });
+    // The panel where the student left it last time.
+    restoreState(ProgramSettings()->value(QString::fromLatin1(WindowStateKey)).toByteArray());
+    FHadExercise = false;
+    exerciseChanged();
+}
+
+void TSDIAppForm::exerciseChanged() {
+    const bool has = Experiment().Exercise.has_value();
+    SaveAsExercise1->setEnabled(has);
+    RemoveExercise1->setEnabled(has);
+    ExercisePanel1->setEnabled(has);
+    // Wide enough for the panel's widest row and its scroll bar.
+    auto* scroll = static_cast<QScrollArea*>(ExerciseDock->widget());
+    const int panelWidth = std::max(ExercisePanel->minimumSizeHint().width(),
+                                    28 * ExercisePanel->fontMetrics().averageCharWidth()) +
+                           scroll->verticalScrollBar()->sizeHint().width() + 2;
+    ExerciseDock->setMinimumWidth(panelWidth);
+    if (has && !FHadExercise) {
+        const bool wasShown = ExerciseDock->isVisible();
+        ExerciseDock->show();
+        ExerciseDock->raise();
+        // The window grows by the panel where the screen has room, so that
+        // the pages keep their width.
+        const QScreen* screen = this->screen();
+        if (!wasShown && !ExerciseDock->isFloating() && !isMaximized() && !isFullScreen() &&
+            screen) {
+            const QRect area = screen->availableGeometry();
+            const int frame = frameGeometry().width() - width();
+            const int grown = std::min(width() + panelWidth, area.width() - frame);
+            if (grown > width()) {
+                const int left = std::clamp(x(), area.left(), area.right() + 1 - grown - frame);
+                setGeometry(left + (geometry().x() - x()), geometry().y(), grown, height());
+            }
+        }
+    } else if (!has) {
+        ExerciseDock->hide();
+    }
+    FHadExercise = has;
+}
+
+void TSDIAppForm::EditExercise1Click() {
+    TExerciseDialog dialog(Experiment().Exercise, SolutionMethod, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        FDoc->SetExercise(dialog.Exercise());
+        ExerciseDock->show();
+    }
+}
+
+void TSDIAppForm::RemoveExercise1Click() {
+    FDoc->SetExercise(std::nullopt);
+}
+
+QString TSDIAppForm::LockedText(unsigned parts) {
+    if (parts & kv::chBaseData) {
+        return tr(" The exercise locks the database: its cells cannot be changed.");
+    }
+    if (parts & kv::chClosure) {
+        return tr(" The exercise locks the closure: no variables can be exchanged.");
+    }
+    return tr(" The exercise locks the shocks: they cannot be changed.");
+}
+
+void TSDIAppForm::ShowExerciseWhy(const kv::TMarking& marking, const kv::TQuestion& question) {
+    const kv::TExperiment& e = Experiment();
+    kv::TSolutionStore store = e.Solutions;
+    int k = marking.StoredSolution;
+    if (k < 1 || k > store.Count || !store.Items(k).Decomposition) {
+        store = kv::TSolutionStore{};
+        store.Items(1) = marking.Solution;
+        store.Items(1).Soltitle = tr("Exercise").toStdString();
+        store.Count = 1;
+        store.SimCount = 1;
+        k = 1;
+    }
+    if (question.Kind == kv::TQuestionKind::LargestContribution) {
+        TTableDialog dialog(kv::DecompositionTable(store.Items(k)), DecompositionHelpContext,
+                            *FOutput, FContext, this);
+        dialog.exec();
+        return;
+    }
+    TEquationsDialog dialog(store, e.Tableau, {question.Var, 0, k}, *FOutput, FContext, this);
+    dialog.exec();
 }

@@ -18,12 +18,14 @@
 #include <optional>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
 class TDataPage;
 class TExperimentDoc;
+class TExercisePanel;
 class TExperimentFiles;
 class TPageControl;
 class TRecovery;
@@ -89,6 +91,15 @@ public:
     QMenu* EditMenu;
     QAction* Undo1;
     QAction* Redo1;
+    // Exercises: the lecturer's menu, and the panel beside the pages where
+    // the student answers.
+    QMenu* ExerciseMenu;
+    QAction* EditExercise1;
+    QAction* SaveAsExercise1;
+    QAction* RemoveExercise1;
+    QAction* ExercisePanel1; // shows or hides the panel
+    QDockWidget* ExerciseDock;
+    TExercisePanel* ExercisePanel;
 
     // The experiment the window shows, and its file.
     TExperimentDoc& Doc() const { return *FDoc; }
@@ -154,6 +165,20 @@ public:
     // Shows page as the program does (the page-change checks do not run).
     void ShowPageDirectly(int page);
 
+    // Exercise menu: the exercise edited in its window (a new one when the
+    // experiment has none), and taken away.
+    void EditExercise1Click();
+    void RemoveExercise1Click();
+    // "Why?" of an exercise's question: the equations of its variable in the
+    // solution marked (the contributions for a largest-contribution
+    // question), the stored solution of the same inputs and method when
+    // there is one.
+    void ShowExerciseWhy(const kv::TMarking& marking, const kv::TQuestion& question);
+    // The status line's reason for refusing an edit of locked parts.
+    static QString LockedText(unsigned parts);
+    // Where the window keeps the place of its panels.
+    static constexpr const char* WindowStateKey = "MainWindowState";
+
     // Keeps a recovery copy of unsaved changes in folder from now on.
     void EnableRecovery(const QString& folder);
     // Offers the newest copy of a session that did not end normally; true
@@ -173,6 +198,10 @@ private:
     void FormClose();
     void buildMenu();
     void buildExperimentMenus();
+    void buildExercise();
+    // Menu items and panel follow the experiment's exercise; a new exercise
+    // shows the panel.
+    void exerciseChanged();
     void fillRecentMenu();
     void replayStep(unsigned parts, bool undo);
     void updateCaption();
@@ -189,4 +218,5 @@ private:
     QTimer* FIdleTimer = nullptr;
     bool FBusyCursor = false;
     std::unique_ptr<TOutputCommands> FOutput;
+    bool FHadExercise = false;
 };

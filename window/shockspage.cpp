@@ -18,11 +18,15 @@ double TShocksGridModel::CellValue(int r, int c) const {
 
 bool TShocksGridModel::SetCellValue(int r, int c, double value) {
     const int v = VariableOfRow(r);
-    if (c != 1 || v == 0) {
+    if (c != 1 || v == 0 || Doc().RefuseLocked(kv::chShocks)) {
         return false;
     }
     Doc().SetShock(v, value);
     return true;
+}
+
+bool TShocksGridModel::RefuseEdit(int, int) {
+    return Doc().RefuseLocked(kv::chShocks);
 }
 
 // TShocksPage ------------------------------------------------------------------

@@ -14,6 +14,7 @@ public:
     explicit TShocksGridModel(TExperimentDoc& doc, QObject* parent = nullptr);
     double CellValue(int r, int c) const override;
     bool SetCellValue(int r, int c, double value) override;
+    bool RefuseEdit(int r, int c) override;
 
     // The variable of row r (1..13), 0 for the heading row.
     int VariableOfRow(int r) const;

@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("decomposition") << 208 << "Where a result comes from";
         QTest::newRow("accuracy") << 209 << "How exact is a solution";
         QTest::newRow("equations") << 212 << "Why a result changed: reading an equation";
+        QTest::newRow("working through an exercise") << 213 << "Working through an exercise";
+        QTest::newRow("writing an exercise") << 214 << "Writing an exercise";
     }
     void everyContextNumberHasItsTopic() {
         QFETCH(int, context);

@@ -16,35 +16,6 @@
 
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
-
-// The rows Python's csv module reads from text, with the separator given.
-Table ReadWithPython(const std::string& text, char sep, const std::filesystem::path& dir) {
-    // CTest runs the cases in parallel processes that share the folder.
-    const auto file = dir / ("read-back-" + std::to_string(getpid()) + ".csv");
-    {
-        std::ofstream f(file, std::ios::binary);
-        f << text;
-    }
-    const std::string command = std::string("'") + WINVELMAR_PYTHON + "' '" + WINVELMAR_CSVCELLS +
-                                "' '" + sep + "' '" + file.string() + "'";
-    std::string json;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) {
-            json.append(buf, n);
-        }
-        EXPECT_EQ(pclose(p), 0) << command;
-    }
-    std::filesystem::remove(file);
-    const auto tables = nlohmann::json::parse(json, nullptr, false);
-    if (!tables.is_array() || tables.size() != 1) {
-        ADD_FAILURE() << "python read nothing: " << json;
-        return {};
-    }
-    return tables[0].get<Table>();
-}
-
 const char* const Titles[] = {"He said \"hi\", ok",      "a;b \"c;\"",  "\"", "  padded, ",
                               "#-10.000 \u00d6l \u20ac", "'=1+2',\"\"", ""};
 

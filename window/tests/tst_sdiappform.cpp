@@ -108,13 +108,15 @@ private slots:
             {form.Help1, "Help1", "&Help", "See help file", true},
             {form.ExitItem, "ExitItem", "E&xit", "Exit application", true},
         };
-        // The five items, then the experiment's menus.
+        // The five items, then the experiment's menus and the exercise's.
         const QList<QAction*> bar = form.menuBar()->actions();
-        QCOMPARE(bar.size(), 7);
+        QCOMPARE(bar.size(), 8);
         QCOMPARE(bar[5], form.ExperimentMenu->menuAction());
         QCOMPARE(bar[5]->text(), QString("&Experiment"));
         QCOMPARE(bar[6], form.EditMenu->menuAction());
         QCOMPARE(bar[6]->text(), QString("E&dit"));
+        QCOMPARE(bar[7], form.ExerciseMenu->menuAction());
+        QCOMPARE(bar[7]->text(), QString("Exe&rcise"));
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(bar[i], items[i].action);
             QCOMPARE(items[i].action->objectName(), QString(items[i].name));
