@@ -1,3 +1,4 @@
+// untranslated file: the diagnostics report is read by the maintainers.
 #include "diagreport.h"
 
 #include "celltext.h"
@@ -99,6 +100,7 @@ void appearanceSection(TReport& r, const TDiagFacts& f) {
     r << QStringLiteral("Screen DPI: %1").arg(f.ScreenDpi);
     r << QStringLiteral("Screen size: %1x%2 pixels").arg(f.ScreenWidth).arg(f.ScreenHeight);
     r << QStringLiteral("Locale language: ") + f.LocaleLanguage;
+    r << QStringLiteral("Program language: ") + f.ProgramLanguage;
     r << QStringLiteral("GetACP codepage: ") + f.AnsiCodePage;
     r << QStringLiteral("GetOemCP codepage: ") + f.OemCodePage;
     r << QStringLiteral("System menufont: ") + f.MenuFontName +

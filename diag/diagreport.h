@@ -89,6 +89,7 @@ struct TDiagFacts {
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     QString LocaleLanguage;
+    QString ProgramLanguage; // the language of the program's texts: "English", "es (español)"
     QString AnsiCodePage;
     QString OemCodePage;
     QString MenuFontName;
