@@ -163,7 +163,7 @@ TxrAboutBox::TxrAboutBox(const QIcon& icon, const QString& appName, double versi
     // Room for the label's walk to the right when it is clicked.
     FLabel1Box = new TOffsetBox(Label1, ColourSteps * ColourMove, this);
 
-    ProductName = label(QStringLiteral("ProductName"), ProductVersionText(version), this);
+    ProductName = label(QStringLiteral("ProductName"), ProductVersionText(version, true), this);
     CreditLabel1 = label(QStringLiteral("CreditLabel1"), tr("Written and maintained by"), this);
     Label2 = label(QStringLiteral("Label2"), tr("The WinVELMAR project"), this);
     CreditLabel3 = label(QStringLiteral("CreditLabel3"),

@@ -3,6 +3,7 @@
 
 #include "celltext.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 
@@ -231,9 +232,11 @@ void praxelSection(TReport& r, const TDiagFacts& f) {
 
 } // namespace
 
-QString ProductVersionText(double version) {
-    return QStringLiteral("Version ") + kv::FormatReal(version, 0, 2) + QStringLiteral(",  ") +
-           QLatin1String(ProgramDate);
+QString ProductVersionText(double version, bool translated) {
+    constexpr const char* line = QT_TRANSLATE_NOOP("TxrAboutBox", "Version %1,  %2");
+    const QString pattern = translated ? QCoreApplication::translate("TxrAboutBox", line)
+                                       : QString::fromLatin1(line);
+    return pattern.arg(kv::FormatReal(version, 0, 2), QLatin1String(ProgramDate));
 }
 
 QString DiagDateLine(const QDateTime& when) {

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -204,6 +205,11 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     // Contents
     QHelpContentWidget* contents = FEngine->contentWidget();
     contents->setObjectName(QStringLiteral("HelpContents"));
+    // Titles show whole (longer in some languages): the tree scrolls sideways
+    // rather than cutting them.
+    contents->setTextElideMode(Qt::ElideNone);
+    contents->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    contents->header()->setStretchLastSection(false);
     FTabs->addTab(contents, tr("Contents"));
     connect(contents, &QHelpContentWidget::linkActivated, FBrowser,
             [this](const QUrl& url) { FBrowser->setSource(url); });
@@ -279,12 +285,12 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     splitter->addWidget(FBrowser);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({270, 610});
+    splitter->setSizes({320, 600});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(splitter, 1);
-    resize(880, 620);
+    resize(920, 620);
 
     if (!FUsable) {
         FBrowser->setHtml(notePage(tr("Help is not available"), FError));

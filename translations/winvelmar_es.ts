@@ -381,6 +381,10 @@
         <source>Could not launch %1</source>
         <translation>No se pudo abrir %1</translation>
     </message>
+    <message>
+        <source>Version %1,  %2</source>
+        <translation>Versión %1,  %2</translation>
+    </message>
 </context>
 <context>
     <name>TxrDiagForm</name>
