@@ -3,6 +3,7 @@
 // Qt's own dialogs, the help window and the about box in Spanish (and whole on
 // screen); without it (English, or a language without a translation) each of
 // them exactly in English.
+#include "../../frame/tests/framefixture.h"
 #include "aboutbox.h"
 #include "celltext.h"
 #include "closurecheck.h"
@@ -43,27 +44,6 @@ kv::TClosureCheck PriceLevelClosure() {
     kv::ExchangeVariables(e.Closure, e.Closure.EndoPos(out), place);
     return kv::CheckClosure(e.BaseData, e.Closure, kv::TExchange{out, in});
 }
-
-// Sets an environment variable for the lifetime of the object.
-class TScopedEnv {
-public:
-    TScopedEnv(const char* name, const QByteArray& value)
-        : FName(name), FHad(qEnvironmentVariableIsSet(name)), FOld(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~TScopedEnv() {
-        if (FHad) {
-            qputenv(FName, FOld);
-        } else {
-            qunsetenv(FName);
-        }
-    }
-
-private:
-    const char* FName;
-    bool FHad;
-    QByteArray FOld;
-};
 
 // Every visible control of the box lies inside it and shows its whole text.
 void VerifyWhole(QWidget& box) {
@@ -155,10 +135,10 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, lang);
         QFETCH(QString, chosen);
-        const TScopedEnv a("LANGUAGE", language.toUtf8());
-        const TScopedEnv b("LC_ALL", "");
-        const TScopedEnv c("LC_MESSAGES", "");
-        const TScopedEnv d("LANG", lang.toUtf8());
+        const ScopedEnv a("LANGUAGE", language.toUtf8());
+        const ScopedEnv b("LC_ALL", std::nullopt);
+        const ScopedEnv c("LC_MESSAGES", std::nullopt);
+        const ScopedEnv d("LANG", lang.toUtf8());
         if (!setting.isEmpty()) {
             QSettings(QSettings::NativeFormat, QSettings::UserScope, "VARNOK", "WinVELMAR")
                 .setValue("Language", setting);
