@@ -2,12 +2,14 @@
 // termination signals are caught (they end the program as Exit does), the
 // exception unit starts, then the start-up settings (locale and decimal
 // separator), the application's title and help file, the command line (its one
-// argument is an experiment file to open), the main window with its experiment
+// argument is an experiment file to open; --language chooses the translation),
+// the main window with its experiment
 // and the event loop; "Program End." is logged once the window is gone.
 #include "commandline.h"
 #include "endsignals.h"
 #include "experimentfiles.h"
 #include "helpselector.h"
+#include "language.h"
 #include "recovery.h"
 #include "sdiappform.h"
 #include "settings.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
             VkDebugInfoShutdown();
             return *refused;
         }
+        InstallProgramTranslations(ProgramCommandLine().Language);
 
         const TStartupSettings settings = ApplyStartupSettings();
         if (!settings.Error.isEmpty()) {

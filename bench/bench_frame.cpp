@@ -1,8 +1,12 @@
 // What an error costs when the debug log records its call stack at the point
-// where it is raised, against the same error without the recording.
+// where it is raised, against the same error without the recording; and what
+// loading the Spanish translation at start costs (the program's, Qt's and the
+// help window's), and looking a text up in it.
 #include "errors.h"
+#include "language.h"
 #include "vkstacktrace.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -31,8 +35,41 @@ void BM_ErrorWithStack(benchmark::State& state) {
     RaiseAndCatch(state, true);
 }
 
+// Translators need an application object.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "frame_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+void BM_LoadSpanishTranslation(benchmark::State& state) {
+    EnsureApplication();
+    const QString folder = QStringLiteral(WINVELMAR_TRANSLATIONS_DIR);
+    for (auto _ : state) {
+        if (InstallTranslation(QStringLiteral("es"), folder).isEmpty()) {
+            state.SkipWithError("no Spanish translation: build the target WinVELMAR first");
+            break;
+        }
+        state.PauseTiming();
+        InstallTranslation(QString(), folder);
+        state.ResumeTiming();
+    }
+}
+
+void BM_TranslateAText(benchmark::State& state) {
+    EnsureApplication();
+    InstallTranslation(QStringLiteral("es"), QStringLiteral(WINVELMAR_TRANSLATIONS_DIR));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoreApplication::translate("MessageDialog", "Warning"));
+    }
+    InstallTranslation(QString(), QStringLiteral(WINVELMAR_TRANSLATIONS_DIR));
+}
+
 } // namespace
 
 BENCHMARK(BM_ErrorWithoutStack);
 BENCHMARK(BM_ErrorWithStack);
+BENCHMARK(BM_LoadSpanishTranslation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateAText);
 BENCHMARK_MAIN();

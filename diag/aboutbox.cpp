@@ -5,6 +5,7 @@
 #include "diagform.h"
 #include "diagreport.h"
 #include "helpselector.h"
+#include "language.h"
 #include "qtclipboardport.h"
 #include "screenfont.h"
 #include "sounds.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 // A fixed-size frame that shows one child displaced to the right by an
@@ -64,6 +66,13 @@ private:
 };
 
 namespace {
+
+// The licence line of --version, marked for translation here (a translation
+// keeps the licence's identifier).
+constexpr const char* LicenceLine = QT_TRANSLATE_NOOP(
+    "TxrAboutBox", "Licence: GNU GPL version 3 or later (GPL-3.0-or-later), without any warranty");
+static_assert(std::string_view(LicenceLine) == WINVELMAR_LICENCE,
+              "the licence line differs from the build's");
 
 constexpr int ColourSteps = 16;
 constexpr int ColourMove = 3; // pixels to the right per step
@@ -133,7 +142,7 @@ TxrAboutBox::TxrAboutBox(const QIcon& icon, const QString& appName, double versi
     setObjectName(QStringLiteral("xrAboutBox"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral(" About ") + appName);
+    setWindowTitle(tr(" About %1").arg(appName));
     QFont font;
     SetDefaultFont(font);
     setFont(font);
@@ -154,13 +163,14 @@ TxrAboutBox::TxrAboutBox(const QIcon& icon, const QString& appName, double versi
     // Room for the label's walk to the right when it is clicked.
     FLabel1Box = new TOffsetBox(Label1, ColourSteps * ColourMove, this);
 
-    ProductName = label(QStringLiteral("ProductName"), ProductVersionText(version), this);
-    CreditLabel1 =
-        label(QStringLiteral("CreditLabel1"), QStringLiteral("Written and maintained by"), this);
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("The WinVELMAR project"), this);
+    ProductName = label(QStringLiteral("ProductName"), ProductVersionText(version, true), this);
+    CreditLabel1 = label(QStringLiteral("CreditLabel1"), tr("Written and maintained by"), this);
+    Label2 = label(QStringLiteral("Label2"), tr("The WinVELMAR project"), this);
     CreditLabel3 = label(QStringLiteral("CreditLabel3"),
-                         QStringLiteral("Teaching software for applied economic modelling"), this);
-    LicenceLabel = label(QStringLiteral("LicenceLabel"), QStringLiteral(WINVELMAR_LICENCE), this);
+                         tr("Teaching software for applied economic modelling"), this);
+    LicenceLabel = label(QStringLiteral("LicenceLabel"), tr(LicenceLine), this);
+    LanguageLabel =
+        label(QStringLiteral("LanguageLabel"), tr("Language: %1").arg(ProgramLanguageName()), this);
     // The author's line is drawn as a link.
     QFont link = font;
     link.setUnderline(true);
@@ -179,17 +189,17 @@ TxrAboutBox::TxrAboutBox(const QIcon& icon, const QString& appName, double versi
 
     // The path as it is: in lower case it could name a file that does not
     // exist where file names tell capitals from small letters.
-    Label4 = label(QStringLiteral("Label4"),
-                   QStringLiteral("File: ") +
-                       QDir::toNativeSeparators(QCoreApplication::applicationFilePath()),
-                   this, Qt::AlignLeft);
+    Label4 =
+        label(QStringLiteral("Label4"),
+              tr("File: %1").arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath())),
+              this, Qt::AlignLeft);
     Label5 = label(QStringLiteral("Label5"), labelText(FSuiteLine), this, Qt::AlignLeft);
 
-    OKButton = button(QStringLiteral("OKButton"), QStringLiteral("&OK"), this);
+    OKButton = button(QStringLiteral("OKButton"), tr("&OK"), this);
     OKButton->setDefault(true);
-    HelpBtn = button(QStringLiteral("HelpBtn"), QStringLiteral("&Help"), this);
+    HelpBtn = button(QStringLiteral("HelpBtn"), tr("&Help"), this);
     HelpBtn->setVisible(helpContext > 0);
-    DiagBtn = button(QStringLiteral("DiagBtn"), QStringLiteral("&Diagnostics"), this);
+    DiagBtn = button(QStringLiteral("DiagBtn"), tr("&Diagnostics"), this);
     connect(OKButton, &QPushButton::clicked, this, &TxrAboutBox::OKButtonClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TxrAboutBox::HelpBtnClick);
     connect(DiagBtn, &QPushButton::clicked, this, &TxrAboutBox::DiagBtnClick);
@@ -204,6 +214,7 @@ TxrAboutBox::TxrAboutBox(const QIcon& icon, const QString& appName, double versi
     titles->addWidget(Label2);
     titles->addWidget(CreditLabel3);
     titles->addWidget(LicenceLabel);
+    titles->addWidget(LanguageLabel);
     top->addLayout(titles, 1);
     // Balances the icon so that the titles are centred in the box.
     top->addSpacing(32 + 2 * ShakeMove);
@@ -261,7 +272,7 @@ void TxrAboutBox::HelpBtnClick() {
 void TxrAboutBox::DiagBtnClick() {
     QFont bold = DiagBtn->font();
     bold.setBold(true);
-    DiagBtn->setText(QStringLiteral("Please wait"));
+    DiagBtn->setText(tr("Please wait"));
     DiagBtn->setFont(bold);
     DiagBtn->repaint();
     struct Restore {
@@ -270,7 +281,7 @@ void TxrAboutBox::DiagBtnClick() {
             QFont normal = Btn->font();
             normal.setBold(false);
             Btn->setFont(normal);
-            Btn->setText(QStringLiteral("&Diagnostics"));
+            Btn->setText(TxrAboutBox::tr("&Diagnostics"));
         }
     } restore{DiagBtn};
     QString report;
@@ -321,8 +332,7 @@ void TxrAboutBox::Label2Click() {
         return;
     }
     if (!QDesktopServices::openUrl(url)) {
-        ShowMessageDialog(QStringLiteral("Could not launch ") + url.toString(), mkError, mbOK, 0,
-                          this);
+        ShowMessageDialog(tr("Could not launch %1").arg(url.toString()), mkError, mbOK, 0, this);
     }
 }
 

@@ -1,6 +1,6 @@
-// The about box: the program's name, version and date, the executable's
-// path and a line on the VARNOK suite installed on this computer, with a
-// button that opens the diagnostics report.
+// The about box: the program's name, version and date, the language of its
+// texts, the executable's path and a line on the VARNOK suite installed on
+// this computer, with a button that opens the diagnostics report.
 #pragma once
 
 #include <QColor>
@@ -31,7 +31,8 @@ public:
     QLabel* CreditLabel1;
     QLabel* Label2;
     QLabel* CreditLabel3;
-    QLabel* LicenceLabel; // the program's licence, one line
+    QLabel* LicenceLabel;  // the program's licence, one line
+    QLabel* LanguageLabel; // the language of the program's texts
     QLabel* Label4;
     QLabel* Label5;
     QPushButton* OKButton;

@@ -1,11 +1,13 @@
 // The program, its appearance and file associations, the running processes
 // and the VARNOK suite's installation, and the whole report's facts gathered
 // in order.
+// untranslated file: the diagnostics report is read by the maintainers.
 #include "diagfacts.h"
 
 #include "factfiles.h"
 #include "fontnames.h"
 #include "helpselector.h"
+#include "language.h"
 #include "launch.h"
 #include "settings.h"
 #include "suite.h"
@@ -61,6 +63,9 @@ QStringList buildLines() {
 void appearanceFacts(TDiagFacts& f) {
     f.LocaleLanguage = QLocale::languageToString(QLocale::system().language()) +
                        QStringLiteral(" (") + QLocale::system().name() + QLatin1Char(')');
+    f.ProgramLanguage = ProgramLanguage().isEmpty() ? ProgramLanguageName()
+                                                    : ProgramLanguage() + QStringLiteral(" (") +
+                                                          ProgramLanguageName() + QLatin1Char(')');
     f.AnsiCodePage = DiagProbes::AnsiCodePage();
     f.OemCodePage = DiagProbes::OemCodePage();
     f.LocaleDecimal = QLocale::system().decimalPoint();

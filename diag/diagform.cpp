@@ -37,16 +37,15 @@ TxrDiagForm::TxrDiagForm(const QString& report, QWidget* parent) : QDialog(paren
     setObjectName(QStringLiteral("xrDiagForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral(" Diagnostics"));
+    setWindowTitle(tr(" Diagnostics"));
     QFont font;
     SetDefaultFont(font);
     setFont(font);
 
-    Label1 = new QLabel(
-        QStringLiteral("If you would like to report a problem, please copy the contents of the "
-                       "memo below into your email describing the problem, or save the contents "
-                       "as a file and attach it."),
-        this);
+    Label1 = new QLabel(tr("If you would like to report a problem, please copy the contents of the "
+                           "memo below into your email describing the problem, or save the "
+                           "contents as a file and attach it."),
+                        this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
 
@@ -75,10 +74,10 @@ TxrDiagForm::TxrDiagForm(const QString& report, QWidget* parent) : QDialog(paren
     Memo1->setPlainText(shown);
     Memo1->moveCursor(QTextCursor::Start);
 
-    OKButton = button(QStringLiteral("OKButton"), QStringLiteral("&OK"), this);
+    OKButton = button(QStringLiteral("OKButton"), tr("&OK"), this);
     OKButton->setDefault(true);
-    CopyBtn = button(QStringLiteral("CopyBtn"), QStringLiteral("&Copy"), this);
-    SaveBtn = button(QStringLiteral("SaveBtn"), QStringLiteral("&Save"), this);
+    CopyBtn = button(QStringLiteral("CopyBtn"), tr("&Copy"), this);
+    SaveBtn = button(QStringLiteral("SaveBtn"), tr("&Save"), this);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(1); });
     connect(CopyBtn, &QPushButton::clicked, this, &TxrDiagForm::CopyBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, &TxrDiagForm::SaveBtnClick);
@@ -125,10 +124,10 @@ void TxrDiagForm::CopyBtnClick() {
 }
 
 void TxrDiagForm::SaveBtnClick() {
-    QFileDialog dialog(this, QStringLiteral(" Save Diagnostic File"));
+    QFileDialog dialog(this, tr(" Save Diagnostic File"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
+    dialog.setNameFilters({tr("Text files (*.txt)"), tr("All files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     TCommonDialogHelper helper(dialog);
     helper.SetFileName(DefaultFileName());

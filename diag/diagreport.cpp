@@ -1,7 +1,9 @@
+// untranslated file: the diagnostics report is read by the maintainers.
 #include "diagreport.h"
 
 #include "celltext.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 
@@ -99,6 +101,7 @@ void appearanceSection(TReport& r, const TDiagFacts& f) {
     r << QStringLiteral("Screen DPI: %1").arg(f.ScreenDpi);
     r << QStringLiteral("Screen size: %1x%2 pixels").arg(f.ScreenWidth).arg(f.ScreenHeight);
     r << QStringLiteral("Locale language: ") + f.LocaleLanguage;
+    r << QStringLiteral("Program language: ") + f.ProgramLanguage;
     r << QStringLiteral("GetACP codepage: ") + f.AnsiCodePage;
     r << QStringLiteral("GetOemCP codepage: ") + f.OemCodePage;
     r << QStringLiteral("System menufont: ") + f.MenuFontName +
@@ -229,9 +232,11 @@ void praxelSection(TReport& r, const TDiagFacts& f) {
 
 } // namespace
 
-QString ProductVersionText(double version) {
-    return QStringLiteral("Version ") + kv::FormatReal(version, 0, 2) + QStringLiteral(",  ") +
-           QLatin1String(ProgramDate);
+QString ProductVersionText(double version, bool translated) {
+    constexpr const char* line = QT_TRANSLATE_NOOP("TxrAboutBox", "Version %1,  %2");
+    const QString pattern = translated ? QCoreApplication::translate("TxrAboutBox", line)
+                                       : QString::fromLatin1(line);
+    return pattern.arg(kv::FormatReal(version, 0, 2), QLatin1String(ProgramDate));
 }
 
 QString DiagDateLine(const QDateTime& when) {

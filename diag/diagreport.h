@@ -89,6 +89,7 @@ struct TDiagFacts {
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     QString LocaleLanguage;
+    QString ProgramLanguage; // the language of the program's texts: "English", "es (español)"
     QString AnsiCodePage;
     QString OemCodePage;
     QString MenuFontName;
@@ -148,8 +149,9 @@ struct TDiagFacts {
 // The release date of this version of the program.
 inline constexpr char ProgramDate[] = "8/Aug/2017";
 
-// "Version 2.00,  8/Aug/2017" for version 2.0.
-QString ProductVersionText(double version);
+// "Version 2.00,  8/Aug/2017" for version 2.0; in the program's language when
+// translated (the about box), else in English (the report).
+QString ProductVersionText(double version, bool translated = false);
 
 // "Tuesday, March 5, 2024, 3:07 PM"
 QString DiagDateLine(const QDateTime& when);

@@ -1,5 +1,6 @@
 // The environment and the session: the user, the command interpreter, the
 // environment variables and the settings store.
+// untranslated file: the diagnostics report is read by the maintainers.
 #include "diagfacts.h"
 
 #include "factfiles.h"

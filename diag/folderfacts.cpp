@@ -1,5 +1,6 @@
 // Folders: the special folders, the PATH, the files of a folder, executables
 // and where the threading runtime library lies.
+// untranslated file: the diagnostics report is read by the maintainers.
 #include "diagfacts.h"
 
 #include "factfiles.h"
@@ -120,6 +121,7 @@ TSpecialFolder SpecialFolder(int sdt) {
         path = DiagProbes::AppDataFolder();
         break;
     default:
+        // untranslated: a fault of the program itself
         ShowMessageDialog(QStringLiteral("program error: unexpected case of sdt"), mkError, mbOK,
                           0);
         return f;

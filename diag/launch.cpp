@@ -2,6 +2,7 @@
 
 #include "workarea.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <utility>
 
@@ -10,6 +11,10 @@
 #endif
 
 namespace {
+
+class TLaunchTexts {
+    Q_DECLARE_TR_FUNCTIONS(Launch)
+};
 
 LaunchWaitHook& waitHook() {
     static LaunchWaitHook hook;
@@ -34,7 +39,7 @@ QString launchErrorText(const QProcess& process) {
         return QStringLiteral("errcod=0");
     }
     if (text.isEmpty()) {
-        return QStringLiteral("format message error");
+        return QStringLiteral("format message error"); // untranslated: a code, as errcod=0
     }
     return text;
 }
@@ -111,12 +116,12 @@ bool LaunchCmd(TCmdRec& rec) {
         started = process->waitForStarted(-1);
     }
     if (!started) {
-        const QString reason = process->program().isEmpty() ? QStringLiteral("No program to run")
+        const QString reason = process->program().isEmpty() ? TLaunchTexts::tr("No program to run")
                                                             : launchErrorText(*process);
-        ShowMessageDialog(QStringLiteral("LaunchCmd error:\r\n") + reason +
-                              QStringLiteral("\r\nSent: ") + commandLine +
-                              QStringLiteral("\r\nWorkDir: ") + rec.WorkDir,
-                          mkError, mbOK, 0);
+        const QStringList lines{TLaunchTexts::tr("LaunchCmd error:"), reason,
+                                TLaunchTexts::tr("Sent: %1").arg(commandLine),
+                                TLaunchTexts::tr("WorkDir: %1").arg(rec.WorkDir)};
+        ShowMessageDialog(lines.join(QStringLiteral("\r\n")), mkError, mbOK, 0);
         return false;
     }
     rec.ProcInf.ProcessId = process->processId();
@@ -138,12 +143,12 @@ bool RunCmdRec(TCmdRec& rec) {
             rec.TimedOut = true;
             process.kill();
             rec.ProcInf.TerminationCode = TimeLimitExitCode;
-            ShowMessageDialog(QStringLiteral("Time limit exceeded for:\r\nCommand: ") +
-                                  rec.Command + QStringLiteral("\r\nParameters: ") +
-                                  rec.Parameters + QStringLiteral("\r\nWorkDir: ") + rec.WorkDir +
-                                  QStringLiteral("\r\nLimit: ") + QString::number(rec.CmdMaxSec) +
-                                  QStringLiteral(" seconds"),
-                              mkError, mbOK, 0);
+            const QStringList lines{TLaunchTexts::tr("Time limit exceeded for:"),
+                                    TLaunchTexts::tr("Command: %1").arg(rec.Command),
+                                    TLaunchTexts::tr("Parameters: %1").arg(rec.Parameters),
+                                    TLaunchTexts::tr("WorkDir: %1").arg(rec.WorkDir),
+                                    TLaunchTexts::tr("Limit: %1 seconds").arg(rec.CmdMaxSec)};
+            ShowMessageDialog(lines.join(QStringLiteral("\r\n")), mkError, mbOK, 0);
             // Reap the ended process so that it leaves nothing behind.
             process.waitForFinished(1000);
             rec.ProcInf.Process.reset();

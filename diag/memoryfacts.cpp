@@ -1,4 +1,5 @@
 // Memory and processors.
+// untranslated file: the diagnostics report is read by the maintainers.
 #include "diagfacts.h"
 
 #include <QSysInfo>

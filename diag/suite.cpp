@@ -3,6 +3,7 @@
 #include "launch.h"
 #include "vkdebuginfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,11 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// The about box's line on the suite.
+class TSuiteTexts {
+    Q_DECLARE_TR_FUNCTIONS(Suite)
+};
 
 bool isSeparator(QChar c) {
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
@@ -117,7 +123,7 @@ TPraxelRun PraxelRunFor(const QString& suiteFolder, const QString& tempFolder) {
 QString PreparePraxelRun(const TPraxelRun& run) {
     for (const QString& old : {run.ReportFile, run.InputFile}) {
         if (!deleteOld(old)) {
-            return QStringLiteral("Cannot delete: ") + shown(old);
+            return TSuiteTexts::tr("Cannot delete: %1").arg(shown(old));
         }
     }
     QFile input(run.InputFile);
@@ -128,7 +134,7 @@ QString PreparePraxelRun(const TPraxelRun& run) {
         input.write(text) != text.size() || !input.flush()) {
         input.close();
         QFile::remove(run.InputFile);
-        return QStringLiteral("Cannot write: ") + shown(run.InputFile);
+        return TSuiteTexts::tr("Cannot write: %1").arg(shown(run.InputFile));
     }
     input.close();
     return {};
@@ -177,7 +183,7 @@ QString ReadIniString(const QString& fileName, const QString& section, const QSt
 
 QString VarnokVersionText(QString release, const QString& programVersion) {
     if (release.size() <= 1) {
-        return QStringLiteral("Cannot get VARNOK version");
+        return TSuiteTexts::tr("Cannot get VARNOK version");
     }
     if (release.endsWith(QLatin1Char('>'))) {
         release.chop(1);
@@ -187,13 +193,13 @@ QString VarnokVersionText(QString release, const QString& programVersion) {
     }
     QString kind;
     if (programVersion == QLatin1String("s")) {
-        kind = QStringLiteral("Source Code Version of VARNOK");
+        kind = TSuiteTexts::tr("Source Code Version of VARNOK");
     } else if (programVersion == QLatin1String("e")) {
-        kind = QStringLiteral("Executable-Image Version of VARNOK");
+        kind = TSuiteTexts::tr("Executable-Image Version of VARNOK");
     } else {
-        kind = QStringLiteral("Unknown Version of VARNOK");
+        kind = TSuiteTexts::tr("Unknown Version of VARNOK");
     }
-    return kind + CRLF + QStringLiteral("VARNOK Release: ") + release;
+    return kind + CRLF + TSuiteTexts::tr("VARNOK Release: %1").arg(release);
 }
 
 QString VarnokSuiteLine() {
@@ -202,12 +208,12 @@ QString VarnokSuiteLine() {
 
 QString VarnokSuiteLine(const QString& suiteFolder, const QString& tempFolder) {
     if (suiteFolder.isEmpty()) {
-        return QStringLiteral("Cannot locate VARNOK folder");
+        return TSuiteTexts::tr("Cannot locate VARNOK folder");
     }
-    QString line = QStringLiteral("VARNOK folder: ") + shown(suiteFolder) + CRLF;
+    QString line = TSuiteTexts::tr("VARNOK folder: %1").arg(shown(suiteFolder)) + CRLF;
     const TPraxelRun run = PraxelRunFor(suiteFolder, tempFolder);
     if (!FileExists(run.Program)) {
-        return line + QStringLiteral("Cannot locate PRAXEL.EXE");
+        return line + TSuiteTexts::tr("Cannot locate %1").arg(QStringLiteral("PRAXEL.EXE"));
     }
     if (const QString failure = PreparePraxelRun(run); !failure.isEmpty()) {
         return line + failure;
@@ -224,14 +230,15 @@ QString VarnokSuiteLine(const QString& suiteFolder, const QString& tempFolder) {
     rec.ShowCmd = 2; // minimised
     rec.CmdMaxSec = PraxelTimeLimitSec;
     if (!RunCmdRec(rec) && !rec.TimedOut) {
-        return line + QStringLiteral("Cannot run PRAXEL.EXE");
+        return line + TSuiteTexts::tr("Cannot run %1").arg(QStringLiteral("PRAXEL.EXE"));
     }
     if (!FileExists(run.ReportFile)) {
-        return line + QStringLiteral("cannot locate: ") + shown(run.ReportFile);
+        return line + TSuiteTexts::tr("cannot locate: %1").arg(shown(run.ReportFile));
     }
     const QString q = QStringLiteral("?");
     const QString release =
         ReadIniString(run.ReportFile, QStringLiteral("result"), QStringLiteral("release"), q);
+    // untranslated: the report's key
     const QString version = ReadIniString(run.ReportFile, QStringLiteral("result"),
                                           QStringLiteral("Program version"), q);
     return line + VarnokVersionText(release, version);

@@ -1,4 +1,8 @@
+// untranslated file: the command line is read and answered before a
+// translation is chosen (and --help makes the manual page).
 #include "commandline.h"
+
+#include "language.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,6 +23,12 @@ std::unique_ptr<QCommandLineParser> makeParser() {
     parser->addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                          QStringLiteral("Displays help on commandline options.")));
     parser->addVersionOption();
+    parser->addOption(QCommandLineOption(
+        QStringLiteral("language"),
+        QStringLiteral("The language of the program's texts, for example es (Spanish) or en "
+                       "(English); by default the system's. A language without a translation "
+                       "is English."),
+        QStringLiteral("CODE")));
     parser->addPositionalArgument(QStringLiteral("file"),
                                   QStringLiteral("An experiment file to open."),
                                   QStringLiteral("[FILE]"));
@@ -45,8 +55,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     result.Help = parser->isSet(QStringLiteral("help"));
     result.Version = parser->isSet(QStringLiteral("version"));
     const QStringList files = parser->positionalArguments();
+    if (parsed) {
+        result.Language = parser->value(QStringLiteral("language"));
+    }
     if (!parsed) {
         result.Error = parser->errorText();
+    } else if (parser->isSet(QStringLiteral("language")) && !IsLanguageCode(result.Language)) {
+        result.Error = QStringLiteral("Not a language code: '%1' (for example es or es_AR)")
+                           .arg(result.Language);
+        result.Language.clear();
     } else if (files.size() > 1) {
         result.Error = QStringLiteral("Only one file can be opened, got %1: %2")
                            .arg(files.size())

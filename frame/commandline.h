@@ -1,4 +1,6 @@
-// WinVELMAR's command line: --help, --version and an optional experiment file.
+// WinVELMAR's command line: --help, --version, --language and an optional
+// experiment file. Its texts stay English: they are written before a
+// translation is chosen (the manual page is made from --help).
 #pragma once
 
 #include <QString>
@@ -10,6 +12,7 @@ struct TCommandLine {
     bool Version = false;
     QString Error;    // why the command line cannot be used; empty when it can
     QString FileName; // the experiment file named on the command line, as given
+    QString Language; // the --language code; empty when not given
 };
 
 // Parses the arguments, the program's name first.

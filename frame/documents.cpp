@@ -3,6 +3,7 @@
 #include "datafolder.h"
 #include "workarea.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,10 @@
 #include <utility>
 
 namespace {
+
+class TDocumentTexts {
+    Q_DECLARE_TR_FUNCTIONS(Documents)
+};
 
 DocumentOpener& opener() {
     static DocumentOpener o;
@@ -27,7 +32,8 @@ QString& launcherOverride() {
 }
 
 void showCouldNotLaunch(const QString& path, QWidget* parent) {
-    ShowMessageDialog(QStringLiteral("Could not launch ") + path, mkError, mbOK, 0, parent);
+    ShowMessageDialog(TDocumentTexts::tr("Could not launch %1").arg(path), mkError, mbOK, 0,
+                      parent);
 }
 
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
@@ -88,7 +94,8 @@ bool OpenDocument(const QString& fileName, QWidget* parent) {
     const QString path = DocumentPath(fileName);
     // A link counts as the file it points to: a dangling link is missing.
     if (!QFileInfo(path).isFile()) {
-        ShowMessageDialog(QStringLiteral("Could not locate ") + path, mkError, mbOK, 0, parent);
+        ShowMessageDialog(TDocumentTexts::tr("Could not locate %1").arg(path), mkError, mbOK, 0,
+                          parent);
         return false;
     }
     if (!desktopOpen(path, parent)) {

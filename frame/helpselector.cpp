@@ -2,7 +2,9 @@
 
 #include "datafolder.h"
 #include "helpwindow.h"
+#include "language.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEngine>
@@ -13,6 +15,10 @@
 namespace HelpSelector {
 
 namespace {
+
+class THelpTexts {
+    Q_DECLARE_TR_FUNCTIONS(Help)
+};
 
 QString& helpFile() {
     static QString name;
@@ -36,9 +42,8 @@ THelpWindow* helpWindow() {
 }
 
 QString missingTopicNote(int context) {
-    return QStringLiteral("The help file %1 has no topic for context number %2.")
-        .arg(QDir::toNativeSeparators(QtHelpFilePath()))
-        .arg(context);
+    return THelpTexts::tr("The help file %1 has no topic for context number %2.")
+        .arg(QDir::toNativeSeparators(QtHelpFilePath()), QString::number(context));
 }
 
 } // namespace
@@ -55,12 +60,25 @@ QString HelpFile() {
 }
 
 QString QtHelpFilePath() {
+    return QtHelpFilePathFor(ProgramLanguage());
+}
+
+QString QtHelpFilePathFor(const QString& language) {
     const QFileInfo named(helpFile());
-    const QString folder =
-        named.path() == QLatin1String(".") && !helpFile().startsWith(QLatin1Char('.'))
-            ? ProgramDataFolder()
-            : named.absolutePath();
-    return QDir(folder).filePath(named.completeBaseName() + QStringLiteral(".qch"));
+    const QDir folder(named.path() == QLatin1String(".") && !helpFile().startsWith(QLatin1Char('.'))
+                          ? ProgramDataFolder()
+                          : named.absolutePath());
+    const QString base = named.completeBaseName();
+    if (!language.isEmpty()) {
+        for (const QString& code : {language, language.section(QLatin1Char('_'), 0, 0)}) {
+            const QString translated =
+                folder.filePath(base + QLatin1Char('_') + code + QStringLiteral(".qch"));
+            if (QFileInfo::exists(translated)) {
+                return translated;
+            }
+        }
+    }
+    return folder.filePath(base + QStringLiteral(".qch"));
 }
 
 QString ContextId(int context) {

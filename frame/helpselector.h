@@ -3,7 +3,8 @@
 // help window.
 //
 // The help itself is a Qt help file with the same base name as the named file
-// ("WinVELMAR.qch"), beside the executable when the name has no folder. Each
+// ("WinVELMAR.qch"), beside the executable when the name has no folder; in the
+// program's language when there is a help file for it ("WinVELMAR_es.qch"). Each
 // topic the program asks for carries a keyword whose identifier is
 // "context.<number>".
 #pragma once
@@ -20,8 +21,12 @@ void SetHelpFile(const QString& fileName);
 QString HelpFile();
 
 // The Qt help file that stands for HelpFile(), as a full path: a bare name is
-// looked for in the program's data folder.
+// looked for in the program's data folder. With a translation in use
+// (ProgramLanguage(), "es_AR" say), the help file of that language
+// ("WinVELMAR_es_AR.qch", else "WinVELMAR_es.qch") when it exists.
 QString QtHelpFilePath();
+// The same for a given language code (empty: English).
+QString QtHelpFilePathFor(const QString& language);
 // The keyword identifier of a context number ("context.206").
 QString ContextId(int context);
 // The address of the topic with this context number in the help file; empty

@@ -1,12 +1,16 @@
 #include "helpwindow.h"
 
+#include "language.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -27,6 +31,10 @@ namespace HelpSelector {
 
 namespace {
 
+class THelpTexts {
+    Q_DECLARE_TR_FUNCTIONS(Help)
+};
+
 const QString StampKey = QStringLiteral("WinVELMAR/stamp/");
 
 // What identifies one build of a help file.
@@ -39,6 +47,20 @@ QString notePage(const QString& title, const QString& text) {
     return QStringLiteral("<html><head><title>%1</title></head><body><h2>%1</h2><p>%2</p>"
                           "</body></html>")
         .arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+// The help file's name without the code of its language: "WinVELMAR" for
+// WinVELMAR_es.qch.
+QString helpName(const QString& qchPath) {
+    QString name = QFileInfo(qchPath).completeBaseName();
+    const QString language = ProgramLanguage();
+    for (const QString& code : {language, language.section(QLatin1Char('_'), 0, 0)}) {
+        if (!code.isEmpty() && name.endsWith(QLatin1Char('_') + code)) {
+            name.chop(code.size() + 1);
+            break;
+        }
+    }
+    return name;
 }
 
 } // namespace
@@ -61,20 +83,20 @@ bool SetUpHelpEngine(QHelpEngineCore& engine, const QString& qchPath, QString& e
     }
     const QFileInfo info(qchPath);
     if (!info.exists()) {
-        error = QStringLiteral("The help file %1 could not be found.")
+        error = THelpTexts::tr("The help file %1 could not be found.")
                     .arg(QDir::toNativeSeparators(qchPath));
         return false;
     }
     // The collection is ours to write: it records the help file.
     engine.setReadOnly(false);
     if (!engine.setupData()) {
-        error = QStringLiteral("The help collection %1 could not be opened: %2")
+        error = THelpTexts::tr("The help collection %1 could not be opened: %2")
                     .arg(QDir::toNativeSeparators(engine.collectionFile()), engine.error());
         return false;
     }
     const QString ns = QHelpEngineCore::namespaceName(info.absoluteFilePath());
     if (ns.isEmpty()) {
-        error = QStringLiteral("The help file %1 could not be read.")
+        error = THelpTexts::tr("The help file %1 could not be read.")
                     .arg(QDir::toNativeSeparators(qchPath));
         return false;
     }
@@ -87,7 +109,7 @@ bool SetUpHelpEngine(QHelpEngineCore& engine, const QString& qchPath, QString& e
     }
     if (!engine.registeredDocumentations().contains(ns)) {
         if (!engine.registerDocumentation(info.absoluteFilePath())) {
-            error = QStringLiteral("The help file %1 could not be registered: %2")
+            error = THelpTexts::tr("The help file %1 could not be registered: %2")
                         .arg(QDir::toNativeSeparators(qchPath), engine.error());
             return false;
         }
@@ -140,7 +162,7 @@ void THelpBrowser::followLink(const QUrl& link) {
 THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QFileInfo(qchPath).completeBaseName() + QStringLiteral(" Help"));
+    setWindowTitle(tr("%1 Help").arg(helpName(qchPath)));
 
     FEngine = new QHelpEngine(CollectionFileFor(qchPath), this);
     bool registered = false;
@@ -151,19 +173,19 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
 
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("HelpBack"));
-    back->setText(QStringLiteral("Back"));
+    back->setText(tr("Back"));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     back->setEnabled(false);
     auto* forward = new QToolButton(this);
     forward->setObjectName(QStringLiteral("HelpForward"));
-    forward->setText(QStringLiteral("Forward"));
+    forward->setText(tr("Forward"));
     forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     forward->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     forward->setEnabled(false);
     auto* home = new QToolButton(this);
     home->setObjectName(QStringLiteral("HelpHome"));
-    home->setText(QStringLiteral("Contents"));
+    home->setText(tr("Contents"));
     home->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     home->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(back, &QToolButton::clicked, FBrowser, &QTextBrowser::backward);
@@ -183,7 +205,12 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     // Contents
     QHelpContentWidget* contents = FEngine->contentWidget();
     contents->setObjectName(QStringLiteral("HelpContents"));
-    FTabs->addTab(contents, QStringLiteral("Contents"));
+    // Titles show whole (longer in some languages): the tree scrolls sideways
+    // rather than cutting them.
+    contents->setTextElideMode(Qt::ElideNone);
+    contents->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    contents->header()->setStretchLastSection(false);
+    FTabs->addTab(contents, tr("Contents"));
     connect(contents, &QHelpContentWidget::linkActivated, FBrowser,
             [this](const QUrl& url) { FBrowser->setSource(url); });
 
@@ -192,14 +219,14 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     auto* indexLayout = new QVBoxLayout(indexPage);
     auto* lookFor = new QLineEdit(indexPage);
     lookFor->setObjectName(QStringLiteral("HelpIndexFilter"));
-    lookFor->setPlaceholderText(QStringLiteral("Type the keyword to find"));
+    lookFor->setPlaceholderText(tr("Type the keyword to find"));
     QHelpIndexWidget* index = FEngine->indexWidget();
     index->setObjectName(QStringLiteral("HelpIndex"));
-    indexLayout->addWidget(new QLabel(QStringLiteral("&Look for:"), indexPage));
+    indexLayout->addWidget(new QLabel(tr("&Look for:"), indexPage));
     indexLayout->addWidget(lookFor);
     indexLayout->addWidget(index);
     qobject_cast<QLabel*>(indexLayout->itemAt(0)->widget())->setBuddy(lookFor);
-    FTabs->addTab(indexPage, QStringLiteral("Index"));
+    FTabs->addTab(indexPage, tr("Index"));
     connect(lookFor, &QLineEdit::textChanged, index,
             [index](const QString& text) { index->filterIndices(text); });
     connect(lookFor, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
@@ -231,7 +258,7 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     results->setObjectName(QStringLiteral("HelpSearchResults"));
     searchLayout->addWidget(query);
     searchLayout->addWidget(results, 1);
-    FTabs->addTab(searchPage, QStringLiteral("Search"));
+    FTabs->addTab(searchPage, tr("Search"));
     connect(query, &QHelpSearchQueryWidget::search, search,
             [search, query] { search->search(query->searchInput()); });
     connect(results, &QHelpSearchResultWidget::requestShowLink, FBrowser,
@@ -258,25 +285,25 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     splitter->addWidget(FBrowser);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({270, 610});
+    splitter->setSizes({320, 600});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(splitter, 1);
-    resize(880, 620);
+    resize(920, 620);
 
     if (!FUsable) {
-        FBrowser->setHtml(notePage(QStringLiteral("Help is not available"), FError));
+        FBrowser->setHtml(notePage(tr("Help is not available"), FError));
     }
 }
 
 void THelpWindow::showUrl(const QUrl& url, const QString& missingNote) {
     if (!FUsable) {
-        FBrowser->setHtml(notePage(QStringLiteral("Help is not available"), FError));
+        FBrowser->setHtml(notePage(tr("Help is not available"), FError));
         return;
     }
     if (url.isEmpty()) {
-        FBrowser->setHtml(notePage(QStringLiteral("Topic not found"), missingNote));
+        FBrowser->setHtml(notePage(tr("Topic not found"), missingNote));
         return;
     }
     FBrowser->setSource(url);

@@ -1,3 +1,4 @@
+// untranslated file: its lines are for the diagnostics report and the debug log.
 #include "settings.h"
 
 #include "decimalsep.h"

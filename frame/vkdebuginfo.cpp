@@ -1,3 +1,5 @@
+// untranslated file: the debug log is read by the maintainers (only the
+// question of the error box is translated).
 #include "vkdebuginfo.h"
 
 #include "errors.h"
@@ -475,6 +477,12 @@ bool systemErrorBox(QWidget* owner, const QString& caption, const QString& text)
     return box.exec() != QMessageBox::Cancel;
 }
 
+// The question under the report (the report itself is the log's entry and
+// stays English).
+class TErrorBoxTexts {
+    Q_DECLARE_TR_FUNCTIONS(ErrorBox)
+};
+
 // True for OK, false for Cancel.
 bool showErrorBox(const QString& report) {
     QString caption = QGuiApplication::applicationDisplayName();
@@ -483,9 +491,9 @@ bool showErrorBox(const QString& report) {
     }
     const QString text =
         report + QStringLiteral("\r\n\r\n") +
-        QStringLiteral("Select: OK to continue or CANCEL to terminate application") +
+        TErrorBoxTexts::tr("Select: OK to continue or CANCEL to terminate application") +
         QStringLiteral("\r\n") +
-        QStringLiteral("(if terminating application, any unsaved data will be lost)");
+        TErrorBoxTexts::tr("(if terminating application, any unsaved data will be lost)");
     QWidget* owner = errorBoxOwner();
     if (const auto& hook = state().errorBox) {
         return hook(owner, caption, text);

@@ -1,3 +1,4 @@
+// untranslated file: stack traces are for the debug log.
 #include "vkstacktrace.h"
 
 #include "errors.h"

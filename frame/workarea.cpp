@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,13 @@
 #include <memory>
 #include <utility>
 
+// The captions and buttons of the message dialog.
+namespace {
+class TMessageTexts {
+    Q_DECLARE_TR_FUNCTIONS(MessageDialog)
+};
+} // namespace
+
 namespace {
 
 MessageDialogDetailHook& dialogHook() {
@@ -39,18 +47,18 @@ struct ButtonInfo {
 };
 
 constexpr ButtonInfo Buttons[MessageButtonCount] = {
-    {"&Yes", "Yes", 6},
-    {"&No", "No", 7},
-    {"OK", "OK", 1},
-    {"Cancel", "Cancel", 2},
-    {"&Abort", "Abort", 3},
-    {"&Retry", "Retry", 4},
-    {"&Ignore", "Ignore", 5},
-    {"&All", "All", 12},
-    {"N&o to All", "NoToAll", 13},
-    {"Yes to &All", "YesToAll", 14},
-    {"&Help", "Help", 0},
-    {"&Close", "Close", 8},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Yes"), "Yes", 6},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&No"), "No", 7},
+    {QT_TRANSLATE_NOOP("MessageDialog", "OK"), "OK", 1},
+    {QT_TRANSLATE_NOOP("MessageDialog", "Cancel"), "Cancel", 2},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Abort"), "Abort", 3},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Retry"), "Retry", 4},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Ignore"), "Ignore", 5},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&All"), "All", 12},
+    {QT_TRANSLATE_NOOP("MessageDialog", "N&o to All"), "NoToAll", 13},
+    {QT_TRANSLATE_NOOP("MessageDialog", "Yes to &All"), "YesToAll", 14},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Help"), "Help", 0},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Close"), "Close", 8},
 };
 constexpr int HelpBit = 10;
 
@@ -244,7 +252,7 @@ private:
         FDetailArea->installEventFilter(this);
         FDetailArea->hide();
 
-        auto* button = new QPushButton(QString::fromLatin1(ExplainButtonCaption), this);
+        auto* button = new QPushButton(TMessageTexts::tr(ExplainButtonCaption), this);
         button->setObjectName(QString::fromLatin1(ExplainButtonName));
         button->setCheckable(true);
         connect(button, &QPushButton::toggled, this, [this](bool on) {
@@ -269,13 +277,13 @@ private:
 QString MessageKindCaption(MessageKind kind) {
     switch (kind) {
     case mkWarning:
-        return QStringLiteral("Warning");
+        return TMessageTexts::tr("Warning");
     case mkError:
-        return QStringLiteral("Error");
+        return TMessageTexts::tr("Error");
     case mkInformation:
-        return QStringLiteral("Information");
+        return TMessageTexts::tr("Information");
     case mkConfirmation:
-        return QStringLiteral("Confirm");
+        return TMessageTexts::tr("Confirm");
     case mkCustom:
         break;
     }
@@ -283,7 +291,7 @@ QString MessageKindCaption(MessageKind kind) {
 }
 
 QString MessageButtonCaption(int bit) {
-    return bit >= 0 && bit < MessageButtonCount ? QString::fromLatin1(Buttons[bit].caption)
+    return bit >= 0 && bit < MessageButtonCount ? TMessageTexts::tr(Buttons[bit].caption)
                                                 : QString();
 }
 
@@ -318,7 +326,7 @@ QString MessageDialogAsText(const QString& caption, const QString& text, Message
                             const QString& detail, bool detailShown) {
     QString captions;
     const QString explain =
-        QString::fromLatin1(ExplainButtonCaption).remove(QLatin1Char('&')) + QStringLiteral("   ");
+        TMessageTexts::tr(ExplainButtonCaption).remove(QLatin1Char('&')) + QStringLiteral("   ");
     for (int bit = 0; bit < MessageButtonCount; ++bit) {
         if (bit == HelpBit && !detail.isEmpty()) {
             captions += explain;

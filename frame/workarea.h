@@ -73,9 +73,9 @@ int MessageButtonResult(int bit);
 // button (Cancel, else No, else OK); -1 when the set has none of them.
 int DefaultButtonBit(MessageButtons buttons);
 int CancelButtonBit(MessageButtons buttons);
-// The caption and the control name of the button that a dialog with a detail
-// text has before Help.
-inline constexpr const char* ExplainButtonCaption = "&Explain";
+// The caption (in English, translated where it is shown) and the control name
+// of the button that a dialog with a detail text has before Help.
+inline constexpr const char* ExplainButtonCaption = QT_TRANSLATE_NOOP("MessageDialog", "&Explain");
 inline constexpr const char* ExplainButtonName = "Explain";
 // The dialog as text, as Ctrl+C puts it on the clipboard: a non-empty detail
 // adds the Explain button to the buttons, and the detail itself below the

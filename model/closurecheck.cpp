@@ -95,19 +95,15 @@ std::string FormatNumber(double x) {
     return std::string(text, res.ptr);
 }
 
-// "a", "a and b", "a, b and c" (or "or" for the last).
-std::string NameList(const std::vector<std::string>& names, const char* last = " and ") {
-    std::string s;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) {
-            s += i + 1 == names.size() ? last : ", ";
-        }
-        s += names[i];
+std::vector<std::string> Names(const std::vector<Variable>& vars) {
+    std::vector<std::string> names;
+    for (Variable v : vars) {
+        names.push_back(VarName(v));
     }
-    return s;
+    return names;
 }
 
-std::string DirectionSentence(const Variable_Real& w, bool nearly) {
+TText DirectionSentence(const Variable_Real& w, bool nearly) {
     std::vector<Variable> vars;
     bool equal = true;
     bool nominal = true;
@@ -118,33 +114,47 @@ std::string DirectionSentence(const Variable_Real& w, bool nearly) {
             nominal = nominal && IsNominal(v);
         }
     }
-    std::vector<std::string> names;
-    for (Variable v : vars) {
-        names.push_back(VarName(v));
-    }
-    const std::string list = NameList(names);
-    const std::string lead = nearly ? "Almost nothing in this closure fixes "
-                                    : "Nothing in this "
-                                      "closure fixes ";
-    const std::string keep = nearly ? "while breaking the equations only very slightly"
-                                    : "without breaking any equation";
+    const TText list = WordList(Names(vars));
     if (vars.size() == 1) {
-        return lead + list + ": it can take any value " + keep + ".";
+        return TText(nearly ? KV_TEXT_NOOP("kv", "Almost nothing in this closure fixes %1: it can "
+                                                 "take any value while breaking the equations "
+                                                 "only very slightly.")
+                            : KV_TEXT_NOOP("kv", "Nothing in this closure fixes %1: it can take "
+                                                 "any value without breaking any equation."))
+            .Arg(list);
     }
     if (equal && nominal) {
-        return lead + "the price level: " + list + " can all rise by the same percentage " + keep +
-               ".";
+        return TText(nearly ? KV_TEXT_NOOP("kv", "Almost nothing in this closure fixes the price "
+                                                 "level: %1 can all rise by the same percentage "
+                                                 "while breaking the equations only very "
+                                                 "slightly.")
+                            : KV_TEXT_NOOP("kv", "Nothing in this closure fixes the price level: "
+                                                 "%1 can all rise by the same percentage without "
+                                                 "breaking any equation."))
+            .Arg(list);
     }
     if (equal) {
-        return lead + "the common level of " + list +
-               ": they can all rise by the same percentage " + keep + ".";
+        return TText(nearly ? KV_TEXT_NOOP("kv", "Almost nothing in this closure fixes the common "
+                                                 "level of %1: they can all rise by the same "
+                                                 "percentage while breaking the equations only "
+                                                 "very slightly.")
+                            : KV_TEXT_NOOP("kv", "Nothing in this closure fixes the common level "
+                                                 "of %1: they can all rise by the same percentage "
+                                                 "without breaking any equation."))
+            .Arg(list);
     }
     std::vector<std::string> parts;
     for (Variable v : vars) {
         parts.push_back(VarName(v) + " " + FormatNumber(w(v)));
     }
-    return lead + list + ": they can change together, in the proportions " + NameList(parts) +
-           ", " + keep + ".";
+    return TText(nearly ? KV_TEXT_NOOP("kv", "Almost nothing in this closure fixes %1: they can "
+                                             "change together, in the proportions %2, while "
+                                             "breaking the equations only very slightly.")
+                        : KV_TEXT_NOOP("kv", "Nothing in this closure fixes %1: they can change "
+                                             "together, in the proportions %2, without breaking "
+                                             "any equation."))
+        .Arg(list)
+        .Arg(WordList(parts));
 }
 
 std::vector<Variable> EquationVariables(const Tableau_Real& M, Equation r) {
@@ -157,77 +167,92 @@ std::vector<Variable> EquationVariables(const Tableau_Real& M, Equation r) {
     return vars;
 }
 
-std::vector<std::string> Names(const std::vector<Variable>& vars) {
-    std::vector<std::string> names;
-    for (Variable v : vars) {
-        names.push_back(VarName(v));
-    }
-    return names;
-}
-
-std::string EmptyEquationSentence(const Tableau_Real& M, Equation r) {
+TText EmptyEquationSentence(const Tableau_Real& M, Equation r) {
     const std::vector<Variable> vars = EquationVariables(M, r);
-    const std::string head = "Equation " + std::to_string(r) + " contains no endogenous variable";
     if (vars.empty()) {
-        return head + ".";
+        return TText(KV_TEXT_NOOP("kv", "Equation %1 contains no endogenous variable.")).Arg(r);
     }
     if (vars.size() == 1) {
-        return head + ": it fixes the exogenous " + VarName(vars[0]) + " at 0.";
+        return TText(KV_TEXT_NOOP("kv", "Equation %1 contains no endogenous variable: it fixes "
+                                        "the exogenous %2 at 0."))
+            .Arg(r)
+            .Arg(VarName(vars[0]));
     }
-    return head + ": it ties the exogenous " + NameList(Names(vars)) + " together.";
+    return TText(KV_TEXT_NOOP("kv", "Equation %1 contains no endogenous variable: it ties the "
+                                    "exogenous %2 together."))
+        .Arg(r)
+        .Arg(WordList(Names(vars)));
 }
 
-std::string Explain(const Tableau_Real& M, const TClosureCheck& check) {
-    std::string text;
-    auto add = [&text](const std::string& sentence) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += sentence;
-    };
+TText Explain(const Tableau_Real& M, const TClosureCheck& check) {
+    std::vector<TText> sentences;
     if (check.Unreliable) {
-        add("This closure can be solved, but its results are unreliable: " +
-            UnreliableReason(check) + ".");
+        sentences.push_back(TText(KV_TEXT_NOOP("kv", "This closure can be solved, but its "
+                                                     "results are unreliable: %1."))
+                                .Arg(UnreliableReasonText(check)));
     }
     for (Equation r : check.EmptyEquations) {
-        add(EmptyEquationSentence(M, r));
+        sentences.push_back(EmptyEquationSentence(M, r));
     }
     for (const Variable_Real& w : check.NullDirections) {
-        add(DirectionSentence(w, check.Unreliable));
+        sentences.push_back(DirectionSentence(w, check.Unreliable));
     }
-    const std::string goal = check.Unreliable ? "reliable" : "solvable";
+    const bool reliable = check.Unreliable;
     if (check.FixingExchanges.empty()) {
         if (check.NullDirections.size() > 1) {
-            add("No single exchange makes this closure " + goal + ": it needs at least " +
-                std::to_string(check.NullDirections.size()) +
-                " exchanges, one for each of the combinations above.");
+            sentences.push_back(
+                TText(reliable ? KV_TEXT_NOOP("kv", "No single exchange makes this closure "
+                                                    "reliable: it needs at least %1 exchanges, "
+                                                    "one for each of the combinations above.")
+                               : KV_TEXT_NOOP("kv", "No single exchange makes this closure "
+                                                    "solvable: it needs at least %1 exchanges, "
+                                                    "one for each of the combinations above."))
+                    .Arg(static_cast<int>(check.NullDirections.size())));
         } else {
-            add("No single exchange makes this closure " + goal + ".");
+            sentences.push_back(
+                TText(reliable ? KV_TEXT_NOOP("kv", "No single exchange makes this closure "
+                                                    "reliable.")
+                               : KV_TEXT_NOOP("kv", "No single exchange makes this closure "
+                                                    "solvable.")));
         }
-        return text;
+        return TText::Joined(std::move(sentences), " ");
     }
     const TExchange& fix = check.FixingExchanges.front();
-    const std::string example =
-        "exchanging " + VarName(fix.Endogenous) + " with " + VarName(fix.Exogenous);
     if (check.NullDirections.size() != 1) {
-        add("For example, " + example + " makes the closure " + goal + ".");
+        sentences.push_back(
+            TText(reliable ? KV_TEXT_NOOP("kv", "For example, exchanging %1 with %2 makes the "
+                                                "closure reliable.")
+                           : KV_TEXT_NOOP("kv", "For example, exchanging %1 with %2 makes the "
+                                                "closure solvable."))
+                .Arg(VarName(fix.Endogenous))
+                .Arg(VarName(fix.Exogenous)));
     } else if (check.EmptyEquations.size() == 1) {
-        add("Make one of them exogenous and " +
-            NameList(Names(EquationVariables(M, check.EmptyEquations.front())), " or ") +
-            " endogenous, for example by " + example + ".");
+        sentences.push_back(
+            TText(KV_TEXT_NOOP("kv", "Make one of them exogenous and %1 endogenous, for example "
+                                     "by exchanging %2 with %3."))
+                .Arg(WordList(Names(EquationVariables(M, check.EmptyEquations.front())),
+                              TListEnd::Or))
+                .Arg(VarName(fix.Endogenous))
+                .Arg(VarName(fix.Exogenous)));
     } else {
-        add("Make one of them exogenous, for example by " + example + ".");
+        sentences.push_back(TText(KV_TEXT_NOOP("kv", "Make one of them exogenous, for example by "
+                                                     "exchanging %1 with %2."))
+                                .Arg(VarName(fix.Endogenous))
+                                .Arg(VarName(fix.Exogenous)));
     }
-    return text;
+    return TText::Joined(std::move(sentences), " ");
 }
 
 } // namespace
 
+TText UnreliableReasonText(const TClosureCheck& check) {
+    return TText(KV_TEXT_NOOP("kv", "its equations are nearly dependent (condition estimate %1)"))
+        .Arg(check.ConditionEstimate > 0 ? TText::Verbatim(FormatNumber(check.ConditionEstimate))
+                                         : TText(KV_TEXT_NOOP("kv", "beyond any bound")));
+}
+
 std::string UnreliableReason(const TClosureCheck& check) {
-    return "its equations are nearly dependent (condition estimate " +
-           (check.ConditionEstimate > 0 ? FormatNumber(check.ConditionEstimate)
-                                        : std::string("beyond any bound")) +
-           ")";
+    return UnreliableReasonText(check).English();
 }
 
 TClosureCheck CheckClosure(const Tableau_Real& M, const TClosure& closure,
@@ -282,7 +307,8 @@ TClosureCheck CheckClosure(const Tableau_Real& M, const TClosure& closure,
             std::rotate(check.FixingExchanges.begin(), it, it + 1);
         }
     }
-    check.Explanation = Explain(M, check);
+    check.ExplanationText = Explain(M, check);
+    check.Explanation = check.ExplanationText.English();
     return check;
 }
 

@@ -1,10 +1,11 @@
 // Why a closure cannot be solved: the combinations of endogenous variables
-// that no equation pins down, the single exchanges that cure it, and a
-// sentence for the student saying so.
+// that no equation pins down, the single exchanges that cure it, and what to
+// tell the student about it.
 #pragma once
 
 #include "database.h"
 #include "tableau.h"
+#include "text.h"
 #include "variables.h"
 
 #include <optional>
@@ -48,14 +49,19 @@ struct TClosureCheck {
     // The exchange that undoes the last one comes first, the rest follow in
     // the order of the endogenous and then the exogenous list.
     std::vector<TExchange> FixingExchanges;
-    // What is wrong, in a student's words; empty for a sound closure.
+    // What is wrong, in a student's words (a layer with Qt says it in the
+    // student's language); empty for a sound closure.
+    TText ExplanationText;
+    // The same in English, as kvsolve writes it.
     std::string Explanation;
 };
 
 // Why the results of an unreliable closure are unreliable, as the explanation
 // says it after "its results are unreliable: ", without a full stop: "its
-// equations are nearly dependent (condition estimate 4.491e+10)".
+// equations are nearly dependent (condition estimate 4.491e+10)"; in
+// English, and as a text to be translated.
 std::string UnreliableReason(const TClosureCheck& check);
+TText UnreliableReasonText(const TClosureCheck& check);
 
 // Checks closure on the tableau M. lastExchange is the exchange the user made
 // last, as made (its Endogenous is exogenous now).

@@ -1,15 +1,22 @@
 #include "database.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace kv {
 
-const Vec1<std::string, DataRows> RowLabel{{"Domestic 1", "goods 2", "Imported 1", "goods 2",
-                                            "Labour", "Capital", "Totals", "Make", "matrix",
-                                            "Export", "subsidies"}};
+// The labels are words of the grids' headings, translated where they are shown.
+const Vec1<std::string, DataRows> RowLabel{
+    {KV_TEXT_NOOP("kv", "Domestic 1"), KV_TEXT_NOOP("kv", "goods 2"),
+     KV_TEXT_NOOP("kv", "Imported 1"), KV_TEXT_NOOP("kv", "goods 2"), KV_TEXT_NOOP("kv", "Labour"),
+     KV_TEXT_NOOP("kv", "Capital"), KV_TEXT_NOOP("kv", "Totals"), KV_TEXT_NOOP("kv", "Make"),
+     KV_TEXT_NOOP("kv", "matrix"), KV_TEXT_NOOP("kv", "Export"), KV_TEXT_NOOP("kv", "subsidies")}};
 const Vec1<std::string, DataCols> ColLabel{
-    {"Ind. 1", "Ind. 2", "Households", "Exports", "(Duty)", "Row totals"}};
+    {KV_TEXT_NOOP("kv", "Ind. 1"), KV_TEXT_NOOP("kv", "Ind. 2"), KV_TEXT_NOOP("kv", "Households"),
+     KV_TEXT_NOOP("kv", "Exports"), KV_TEXT_NOOP("kv", "(Duty)"),
+     KV_TEXT_NOOP("kv", "Row totals")}};
 
 namespace {
 

@@ -9,28 +9,39 @@ namespace {
 
 // Rows 1 to 9 in words (the grid splits "Domestic goods 2" and the make matrix
 // over two label cells).
-const char* const RowNames[] = {
-    "Domestic 1", "Domestic 2", "Imported 1",         "Imported 2",        "Labour",
-    "Capital",    "Totals",     "Make matrix good 1", "Make matrix good 2"};
+const char* const RowNames[] = {KV_TEXT_NOOP("kv", "Domestic 1"),
+                                KV_TEXT_NOOP("kv", "Domestic 2"),
+                                KV_TEXT_NOOP("kv", "Imported 1"),
+                                KV_TEXT_NOOP("kv", "Imported 2"),
+                                KV_TEXT_NOOP("kv", "Labour"),
+                                KV_TEXT_NOOP("kv", "Capital"),
+                                KV_TEXT_NOOP("kv", "Totals"),
+                                KV_TEXT_NOOP("kv", "Make matrix good 1"),
+                                KV_TEXT_NOOP("kv", "Make matrix good 2")};
+
+// A word of the database's tables (its source is marked where it is defined).
+TText Word(const std::string& english) {
+    return TText(english.c_str());
+}
 
 struct Divisor {
     double value;
     std::vector<std::pair<int, int>> cells;
-    std::string subject;
-    std::string reason;
+    TText subject;
+    TText reason;
 };
 
-std::string Predicate(const Data_Real& D, const std::vector<std::pair<int, int>>& cells) {
-    if (cells.size() == 1) {
-        return "would be 0";
+TText Predicate(const Data_Real& D, const std::vector<std::pair<int, int>>& cells, TText subject) {
+    const char* predicate = KV_TEXT_NOOP("kv", "%1 would be 0");
+    if (cells.size() > 1) {
+        const bool allZero = std::all_of(cells.begin(), cells.end(), [&D](const auto& cell) {
+            return D(cell.first, cell.second) == 0.0;
+        });
+        predicate = !allZero            ? KV_TEXT_NOOP("kv", "%1 would add up to 0")
+                    : cells.size() == 2 ? KV_TEXT_NOOP("kv", "%1 would both be 0")
+                                        : KV_TEXT_NOOP("kv", "%1 would all be 0");
     }
-    const bool allZero = std::all_of(cells.begin(), cells.end(), [&D](const auto& cell) {
-        return D(cell.first, cell.second) == 0.0;
-    });
-    if (!allZero) {
-        return "would add up to 0";
-    }
-    return cells.size() == 2 ? "would both be 0" : "would all be 0";
+    return TText(predicate).Arg(std::move(subject));
 }
 
 // The input shares of good g (1 or 2) in industry j: domestic over domestic
@@ -38,33 +49,42 @@ std::string Predicate(const Data_Real& D, const std::vector<std::pair<int, int>>
 Divisor InputShares(const Data_Real& D, int g, int j) {
     const int dom = g;
     const int imp = g + 2;
-    const std::string ind = std::to_string(j);
-    const std::string good = std::to_string(g);
     return {D(imp, j) + D(dom, j),
             {{dom, j}, {imp, j}},
-            std::string(RowNames[dom - 1]) + " and " + RowNames[imp - 1] + " of " + ColLabel(j),
-            "Industry " + ind + " would use no good " + good +
-                " at all: its input shares are undefined"};
+            TText(KV_TEXT_NOOP("kv", "%1 and %2 of %3"))
+                .Arg(TText(RowNames[dom - 1]))
+                .Arg(TText(RowNames[imp - 1]))
+                .Arg(Word(ColLabel(j))),
+            TText(KV_TEXT_NOOP("kv", "Industry %1 would use no good %2 at all: its input shares "
+                                     "are undefined"))
+                .Arg(j)
+                .Arg(g)};
 }
 
 } // namespace
 
-std::string TUndefinedCoefficient::Message() const {
-    return CellText + ". " + Reason + ".";
+TText TUndefinedCoefficient::Message() const {
+    return TText(KV_TEXT_NOOP("kv", "%1. %2.")).Arg(CellText).Arg(Reason);
+}
+
+TText DataCellNameText(int r, int c) {
+    if (r == 10 || r == 11) {
+        const int good = r - 9;
+        if (c == 1) {
+            return TText(KV_TEXT_NOOP("kv", "Export subsidy of good %1")).Arg(good);
+        }
+        if (c == 4) {
+            return TText(KV_TEXT_NOOP("kv", "Export elasticity of good %1")).Arg(good);
+        }
+        return TText(KV_TEXT_NOOP("kv", "Export block of good %1, %2"))
+            .Arg(good)
+            .Arg(Word(ColLabel(c)));
+    }
+    return TText::Joined({TText(RowNames[r - 1]), Word(ColLabel(c))}, ", ");
 }
 
 std::string DataCellName(int r, int c) {
-    if (r == 10 || r == 11) {
-        const std::string good = std::to_string(r - 9);
-        if (c == 1) {
-            return "Export subsidy of good " + good;
-        }
-        if (c == 4) {
-            return "Export elasticity of good " + good;
-        }
-        return "Export block of good " + good + ", " + ColLabel(c);
-    }
-    return std::string(RowNames[r - 1]) + ", " + ColLabel(c);
+    return DataCellNameText(r, c).English();
 }
 
 std::vector<TUndefinedCoefficient> UndefinedCoefficients(const Data_Real& D) {
@@ -87,42 +107,51 @@ std::vector<TUndefinedCoefficient> UndefinedCoefficients(const Data_Real& D) {
         InputShares(D, 2, 2),
         {D(7, 1),
          {{7, 1}},
-         "Totals of Ind. 1",
-         "Industry 1 would have no costs at all: its cost shares are undefined"},
+         TText(KV_TEXT_NOOP("kv", "Totals of Ind. 1")),
+         TText(KV_TEXT_NOOP(
+             "kv", "Industry 1 would have no costs at all: its cost shares are undefined"))},
         {D(7, 2),
          {{7, 2}},
-         "Totals of Ind. 2",
-         "Industry 2 would have no costs at all: its cost shares are undefined"},
+         TText(KV_TEXT_NOOP("kv", "Totals of Ind. 2")),
+         TText(KV_TEXT_NOOP(
+             "kv", "Industry 2 would have no costs at all: its cost shares are undefined"))},
         {D(1, 6),
          {{1, 6}},
-         "Row totals of Domestic 1",
-         "Domestic good 1 would have no sales at all: its sales shares are undefined"},
+         TText(KV_TEXT_NOOP("kv", "Row totals of Domestic 1")),
+         TText(KV_TEXT_NOOP(
+             "kv", "Domestic good 1 would have no sales at all: its sales shares are undefined"))},
         {D(2, 6),
          {{2, 6}},
-         "Row totals of Domestic 2",
-         "Domestic good 2 would have no sales at all: its sales shares are undefined"},
+         TText(KV_TEXT_NOOP("kv", "Row totals of Domestic 2")),
+         TText(KV_TEXT_NOOP(
+             "kv", "Domestic good 2 would have no sales at all: its sales shares are undefined"))},
         {D(3, 6) + D(4, 6),
          {{3, 6}, {4, 6}},
-         "Row totals of Imported 1 and Imported 2",
-         "There would be no imports at all: the import shares are undefined"},
+         TText(KV_TEXT_NOOP("kv", "Row totals of Imported 1 and Imported 2")),
+         TText(KV_TEXT_NOOP("kv",
+                            "There would be no imports at all: the import shares are undefined"))},
         {noImports1 ? 0.0 : 1.0,
          {{3, 1}, {3, 2}, {3, 3}},
-         "Imported 1 of Ind. 1, Ind. 2 and Households",
-         "Nobody would buy imported good 1: its purchase shares are undefined"},
+         TText(KV_TEXT_NOOP("kv", "Imported 1 of Ind. 1, Ind. 2 and Households")),
+         TText(KV_TEXT_NOOP(
+             "kv", "Nobody would buy imported good 1: its purchase shares are undefined"))},
         {noImports2 ? 0.0 : 1.0,
          {{4, 1}, {4, 2}, {4, 3}},
-         "Imported 2 of Ind. 1, Ind. 2 and Households",
-         "Nobody would buy imported good 2: its purchase shares are undefined"},
+         TText(KV_TEXT_NOOP("kv", "Imported 2 of Ind. 1, Ind. 2 and Households")),
+         TText(KV_TEXT_NOOP(
+             "kv", "Nobody would buy imported good 2: its purchase shares are undefined"))},
         {E1 + E2,
          {{1, 4}, {10, 1}, {2, 4}, {11, 1}},
-         "Exports of Domestic 1 and Domestic 2 with their export subsidies",
-         "There would be no exports at all: the export shares are undefined"},
+         TText(KV_TEXT_NOOP("kv",
+                            "Exports of Domestic 1 and Domestic 2 with their export subsidies")),
+         TText(KV_TEXT_NOOP("kv",
+                            "There would be no exports at all: the export shares are undefined"))},
     };
 
     std::vector<TUndefinedCoefficient> problems;
     for (const Divisor& d : divisors) {
         if (std::fabs(d.value) <= limit) {
-            problems.push_back({d.cells, d.subject + " " + Predicate(D, d.cells), d.reason});
+            problems.push_back({d.cells, Predicate(D, d.cells, d.subject), d.reason});
         }
     }
     return problems;
@@ -143,7 +172,7 @@ std::string UndefinedCoefficientsText(const std::vector<TUndefinedCoefficient>& 
         if (!text.empty()) {
             text += lineBreak;
         }
-        text += p.Message();
+        text += p.Message().English();
     }
     return text;
 }

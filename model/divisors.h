@@ -9,6 +9,7 @@
 #pragma once
 
 #include "database.h"
+#include "text.h"
 
 #include <string>
 #include <utility>
@@ -21,12 +22,12 @@ struct TUndefinedCoefficient {
     // The cells (r, c) whose sum is the divisor.
     std::vector<std::pair<int, int>> Cells;
     // The cells in words, e.g. "Domestic 1 and Imported 1 of Ind. 1 would both be 0".
-    std::string CellText;
+    TText CellText;
     // Why, e.g. "Industry 1 would use no good 1 at all: its input shares are undefined".
-    std::string Reason;
+    TText Reason;
 
     // "<CellText>. <Reason>."
-    std::string Message() const;
+    TText Message() const;
 };
 
 // The coefficients that a derived database D leaves undefined, in the order of
@@ -39,12 +40,14 @@ std::vector<TUndefinedCoefficient> UndefinedCoefficients(const Data_Real& D);
 std::vector<TUndefinedCoefficient> UndefinedCoefficientsAfterEdit(const Data_Real& D, int r, int c,
                                                                   double value);
 
-// The messages of all problems, joined by lineBreak.
+// The messages of all problems in English, joined by lineBreak.
 std::string UndefinedCoefficientsText(const std::vector<TUndefinedCoefficient>& problems,
                                       const std::string& lineBreak);
 
 // A database cell in words for messages: "Imported 1, Ind. 1", "Make matrix
-// good 2, Ind. 2", "Export subsidy of good 1".
+// good 2, Ind. 2", "Export subsidy of good 1"; in English, and as a text to be
+// translated.
 std::string DataCellName(int r, int c);
+TText DataCellNameText(int r, int c);
 
 } // namespace kv

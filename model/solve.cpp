@@ -1,6 +1,7 @@
 #include "solve.h"
 
 #include "errors.h"
+#include "text.h"
 
 #include <bit>
 #include <cerrno>
@@ -19,9 +20,10 @@ SolutionMethod MethodRun(SolutionMethod asked) {
 }
 
 std::string MethodCaption(SolutionMethod method) {
-    static const char* const captions[5] = {"Johansen (1-step)", "Euler 4-step", "Euler 16-step",
-                                            "Euler 2-4-8 extrapolation",
-                                            "Euler 8-16-32 extrapolation"};
+    static const char* const captions[5] = {
+        KV_TEXT_NOOP("kv", "Johansen (1-step)"), KV_TEXT_NOOP("kv", "Euler 4-step"),
+        KV_TEXT_NOOP("kv", "Euler 16-step"), KV_TEXT_NOOP("kv", "Euler 2-4-8 extrapolation"),
+        KV_TEXT_NOOP("kv", "Euler 8-16-32 extrapolation")};
     return captions[MethodRun(method) - 1];
 }
 

@@ -16,7 +16,7 @@ using SolutionMethod = int; // 1..5; any other value runs the 2-4-8 extrapolatio
 // The method that SolveModel runs for the number asked for.
 SolutionMethod MethodRun(SolutionMethod asked);
 // The method's name as the Solve page shows it ("Johansen (1-step)", ...), for
-// the method run.
+// the method run (in English; a layer with Qt translates it).
 std::string MethodCaption(SolutionMethod method);
 
 struct SolveResult {

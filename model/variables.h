@@ -3,6 +3,7 @@
 // store of at most six solutions.
 #pragma once
 
+#include "text.h"
 #include "vec1.h"
 
 #include <memory>
@@ -19,63 +20,63 @@ inline constexpr int NumExo = 13;
 inline constexpr int MaxSolutions = 6;
 
 // The 52 variables in their order, the one list of them: X(name in the code,
-// name as shown, description). The enumeration var, VarName and VarDesc are
+// name as shown, description marked for translation). The enumeration var, VarName and VarDesc are
 // made from it, and the build checks that each name in the code spells the
 // name shown (without brackets and underscores, with "s" for "*": p*(11) is
 // ps11, x(11)3 is x11_3, c is c_).
 #define KV_VARIABLES(X)                                                                            \
-    X(x11_3, "x(11)3", "H'hold demand, dom. good 1")                                               \
-    X(x12_3, "x(12)3", "H'hold demand, imp. good 1")                                               \
-    X(x21_3, "x(21)3", "H'hold demand, dom. good 2")                                               \
-    X(x22_3, "x(22)3", "H'hold demand, imp. good 2")                                               \
-    X(c_, "c", "Household expenditure level")                                                      \
-    X(p11, "p(11)", "Price of domestic good 1, $A")                                                \
-    X(p12, "p(12)", "Price of imported good 1, $A")                                                \
-    X(p21, "p(21)", "Price of domestic good 2, $A")                                                \
-    X(p22, "p(22)", "Price of imported good 2, $A")                                                \
-    X(ps11, "p*(11)", "Price of domestic good 1, $US")                                             \
-    X(ps21, "p*(21)", "Price of domestic good 2, $US")                                             \
-    X(ps12, "p*(12)", "Price of imported good 1, $US")                                             \
-    X(ps22, "p*(22)", "Price of imported good 2, $US")                                             \
-    X(x11_4, "x(11)4", "Exports of good 1")                                                        \
-    X(x21_4, "x(21)4", "Exports of good 2")                                                        \
-    X(f11_4, "f(11)4", "Shift in foreign demand, good 1")                                          \
-    X(f21_4, "f(21)4", "Shift in foreign demand, good 2")                                          \
-    X(z1, "z1", "Industry 1 activity level")                                                       \
-    X(z2, "z2", "Industry 2 activity level")                                                       \
-    X(y11_1, "y(11)1", "Output of good 1 by ind. 1")                                               \
-    X(y21_1, "y(21)1", "Output of good 2 by ind. 1")                                               \
-    X(y11_2, "y(11)2", "Output of good 1 by ind. 2")                                               \
-    X(y21_2, "y(21)2", "Output of good 2 by ind. 2")                                               \
-    X(x11_1, "x(11)1", "Demand, dom. good 1 by ind. 1")                                            \
-    X(x12_1, "x(12)1", "Demand, imp. good 1 by ind. 1")                                            \
-    X(x21_1, "x(21)1", "Demand, dom. good 2 by ind. 1")                                            \
-    X(x22_1, "x(22)1", "Demand, imp. good 2 by ind. 1")                                            \
-    X(x31_1, "x(31)1", "Demand, labour by ind. 1")                                                 \
-    X(x32_1, "x(32)1", "Demand, capital by ind. 1")                                                \
-    X(x11_2, "x(11)2", "Demand, dom. good 1 by ind. 2")                                            \
-    X(x12_2, "x(12)2", "Demand, imp. good 1 by ind. 2")                                            \
-    X(x21_2, "x(21)2", "Demand, dom. good 2 by ind. 2")                                            \
-    X(x22_2, "x(22)2", "Demand, imp. good 2 by ind. 2")                                            \
-    X(x31_2, "x(31)2", "Demand, labour by ind. 2")                                                 \
-    X(x32_2, "x(32)2", "Demand, capital by ind. 2")                                                \
-    X(p31, "p(31)", "Wage to labour")                                                              \
-    X(p32_1, "p(32)1", "Capital rental rate in ind. 1")                                            \
-    X(p32_2, "p(32)2", "Capital rental rate in ind. 2")                                            \
-    X(phi, "phi", "Exchange rate")                                                                 \
-    X(v1, "v1", "1+rate of export subsidy, good 1")                                                \
-    X(v2, "v2", "1+rate of export subsidy, good 2")                                                \
-    X(t1, "t1", "1+rate of import tax, good 1")                                                    \
-    X(t2, "t2", "1+rate of import tax, good 2")                                                    \
-    X(l_, "l", "Aggregate employment")                                                             \
-    X(k1, "k1", "Supply of capital, ind. 1")                                                       \
-    X(k2, "k2", "Supply of capital, ind. 2")                                                       \
-    X(m_, "m", "Aggregate imports, $US")                                                           \
-    X(e_, "e", "Aggregate exports, $US")                                                           \
-    X(delB, "delB", "DEL Balance of trade, $US")                                                   \
-    X(cpi, "cpi", "Consumer price index")                                                          \
-    X(f31, "f(31)", "Wage shift")                                                                  \
-    X(cR, "cR", "Real Consumption")
+    X(x11_3, "x(11)3", KV_TEXT_NOOP("kv", "H'hold demand, dom. good 1"))                           \
+    X(x12_3, "x(12)3", KV_TEXT_NOOP("kv", "H'hold demand, imp. good 1"))                           \
+    X(x21_3, "x(21)3", KV_TEXT_NOOP("kv", "H'hold demand, dom. good 2"))                           \
+    X(x22_3, "x(22)3", KV_TEXT_NOOP("kv", "H'hold demand, imp. good 2"))                           \
+    X(c_, "c", KV_TEXT_NOOP("kv", "Household expenditure level"))                                  \
+    X(p11, "p(11)", KV_TEXT_NOOP("kv", "Price of domestic good 1, $A"))                            \
+    X(p12, "p(12)", KV_TEXT_NOOP("kv", "Price of imported good 1, $A"))                            \
+    X(p21, "p(21)", KV_TEXT_NOOP("kv", "Price of domestic good 2, $A"))                            \
+    X(p22, "p(22)", KV_TEXT_NOOP("kv", "Price of imported good 2, $A"))                            \
+    X(ps11, "p*(11)", KV_TEXT_NOOP("kv", "Price of domestic good 1, $US"))                         \
+    X(ps21, "p*(21)", KV_TEXT_NOOP("kv", "Price of domestic good 2, $US"))                         \
+    X(ps12, "p*(12)", KV_TEXT_NOOP("kv", "Price of imported good 1, $US"))                         \
+    X(ps22, "p*(22)", KV_TEXT_NOOP("kv", "Price of imported good 2, $US"))                         \
+    X(x11_4, "x(11)4", KV_TEXT_NOOP("kv", "Exports of good 1"))                                    \
+    X(x21_4, "x(21)4", KV_TEXT_NOOP("kv", "Exports of good 2"))                                    \
+    X(f11_4, "f(11)4", KV_TEXT_NOOP("kv", "Shift in foreign demand, good 1"))                      \
+    X(f21_4, "f(21)4", KV_TEXT_NOOP("kv", "Shift in foreign demand, good 2"))                      \
+    X(z1, "z1", KV_TEXT_NOOP("kv", "Industry 1 activity level"))                                   \
+    X(z2, "z2", KV_TEXT_NOOP("kv", "Industry 2 activity level"))                                   \
+    X(y11_1, "y(11)1", KV_TEXT_NOOP("kv", "Output of good 1 by ind. 1"))                           \
+    X(y21_1, "y(21)1", KV_TEXT_NOOP("kv", "Output of good 2 by ind. 1"))                           \
+    X(y11_2, "y(11)2", KV_TEXT_NOOP("kv", "Output of good 1 by ind. 2"))                           \
+    X(y21_2, "y(21)2", KV_TEXT_NOOP("kv", "Output of good 2 by ind. 2"))                           \
+    X(x11_1, "x(11)1", KV_TEXT_NOOP("kv", "Demand, dom. good 1 by ind. 1"))                        \
+    X(x12_1, "x(12)1", KV_TEXT_NOOP("kv", "Demand, imp. good 1 by ind. 1"))                        \
+    X(x21_1, "x(21)1", KV_TEXT_NOOP("kv", "Demand, dom. good 2 by ind. 1"))                        \
+    X(x22_1, "x(22)1", KV_TEXT_NOOP("kv", "Demand, imp. good 2 by ind. 1"))                        \
+    X(x31_1, "x(31)1", KV_TEXT_NOOP("kv", "Demand, labour by ind. 1"))                             \
+    X(x32_1, "x(32)1", KV_TEXT_NOOP("kv", "Demand, capital by ind. 1"))                            \
+    X(x11_2, "x(11)2", KV_TEXT_NOOP("kv", "Demand, dom. good 1 by ind. 2"))                        \
+    X(x12_2, "x(12)2", KV_TEXT_NOOP("kv", "Demand, imp. good 1 by ind. 2"))                        \
+    X(x21_2, "x(21)2", KV_TEXT_NOOP("kv", "Demand, dom. good 2 by ind. 2"))                        \
+    X(x22_2, "x(22)2", KV_TEXT_NOOP("kv", "Demand, imp. good 2 by ind. 2"))                        \
+    X(x31_2, "x(31)2", KV_TEXT_NOOP("kv", "Demand, labour by ind. 2"))                             \
+    X(x32_2, "x(32)2", KV_TEXT_NOOP("kv", "Demand, capital by ind. 2"))                            \
+    X(p31, "p(31)", KV_TEXT_NOOP("kv", "Wage to labour"))                                          \
+    X(p32_1, "p(32)1", KV_TEXT_NOOP("kv", "Capital rental rate in ind. 1"))                        \
+    X(p32_2, "p(32)2", KV_TEXT_NOOP("kv", "Capital rental rate in ind. 2"))                        \
+    X(phi, "phi", KV_TEXT_NOOP("kv", "Exchange rate"))                                             \
+    X(v1, "v1", KV_TEXT_NOOP("kv", "1+rate of export subsidy, good 1"))                            \
+    X(v2, "v2", KV_TEXT_NOOP("kv", "1+rate of export subsidy, good 2"))                            \
+    X(t1, "t1", KV_TEXT_NOOP("kv", "1+rate of import tax, good 1"))                                \
+    X(t2, "t2", KV_TEXT_NOOP("kv", "1+rate of import tax, good 2"))                                \
+    X(l_, "l", KV_TEXT_NOOP("kv", "Aggregate employment"))                                         \
+    X(k1, "k1", KV_TEXT_NOOP("kv", "Supply of capital, ind. 1"))                                   \
+    X(k2, "k2", KV_TEXT_NOOP("kv", "Supply of capital, ind. 2"))                                   \
+    X(m_, "m", KV_TEXT_NOOP("kv", "Aggregate imports, $US"))                                       \
+    X(e_, "e", KV_TEXT_NOOP("kv", "Aggregate exports, $US"))                                       \
+    X(delB, "delB", KV_TEXT_NOOP("kv", "DEL Balance of trade, $US"))                               \
+    X(cpi, "cpi", KV_TEXT_NOOP("kv", "Consumer price index"))                                      \
+    X(f31, "f(31)", KV_TEXT_NOOP("kv", "Wage shift"))                                              \
+    X(cR, "cR", KV_TEXT_NOOP("kv", "Real Consumption"))
 
 // The variables by their names in the code: var::p11 is "p(11)", number 6.
 namespace var {

@@ -1,12 +1,23 @@
 #include "celltext.h"
 
 #include "errors.h"
+#include "modeltext.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+
+// The headings of the grids that are words; the words of the model's tables
+// are translated by TranslatedWord.
+namespace {
+class TCellTexts {
+    Q_DECLARE_TR_FUNCTIONS(CellText)
+};
+} // namespace
 
 namespace kv {
 
@@ -67,7 +78,11 @@ QString FormatReal(float value, int width, int decimals) {
 }
 
 QString VariableLabel(Variable v) {
-    return FromStd(VarName(v)) + QStringLiteral("  ") + FromStd(VarDesc(v));
+    return FromStd(VarName(v)) + QStringLiteral("  ") + TranslatedWord(VarDesc(v));
+}
+
+QString VariableHeading() {
+    return TCellTexts::tr("Variable") + QLatin1Char(' ');
 }
 
 QString DataCellText(const Data_Real& D, int r, int c) {
@@ -78,16 +93,17 @@ QString DataCellText(const Data_Real& D, int r, int c) {
         return Blank();
     }
     if (r == 0) {
-        return FromStd(ColLabel(c));
+        return TranslatedWord(ColLabel(c));
     }
+    // The two lines of "Export elasticities".
     if (r == 10 && c == 3) {
-        return QStringLiteral("Export");
+        return TCellTexts::tr("Export");
     }
     if (r == 11 && c == 3) {
-        return QStringLiteral("elasticities");
+        return TCellTexts::tr("elasticities");
     }
     if (c == 0) {
-        return FromStd(RowLabel(r));
+        return TranslatedWord(RowLabel(r));
     }
     if (ShowMask(r, c)) {
         return FormatReal(D(r, c), 0, 2);
@@ -121,7 +137,7 @@ QString ResultsCellText(const TSolutionStore& S, int r, int k) {
         return Blank();
     }
     if (r == 0 && k == 0) {
-        return QStringLiteral("Variable ");
+        return VariableHeading();
     }
     if (r == 0) {
         return k > count ? Blank() : FromStd(S.Items(k).Soltitle);
@@ -142,7 +158,8 @@ QString ResultsCellText(const TSolutionStore& S, int r, int k) {
 
 QString ShocksCellText(const TClosure& closure, const Variable_Real& shocks, int r, int c) {
     if (r == 0) {
-        return c == 0 ? QStringLiteral("Exogenous Variable ") : QStringLiteral("Shock");
+        return c == 0 ? TCellTexts::tr("Exogenous Variable") + QLatin1Char(' ')
+                      : TCellTexts::tr("Shock");
     }
     const int v = r >= 1 && r <= NumExo ? closure.ExoList(r) : 0;
     if (v == 0) {

@@ -1,6 +1,7 @@
 // Number formatting and the cell-text rules of the page grids, written once and
 // shared by the grids and by print, save and copy. Numbers always use a point
-// as decimal separator, whatever the locale.
+// as decimal separator and Western digits, whatever the locale; headings that
+// are words are in the user's language (English without a translation).
 #pragma once
 
 #include "database.h"
@@ -22,6 +23,8 @@ QString FormatReal(float value, int width, int decimals);
 // A variable's name and description, as the variable columns show it:
 // "c  Household expenditure level".
 QString VariableLabel(Variable v);
+// The heading of the variable columns: "Variable ".
+QString VariableHeading();
 
 // Data and Updated Data pages: rows 0..11, columns 0..6.
 QString DataCellText(const Data_Real& D, int r, int c);

@@ -3,10 +3,18 @@
 #include "celltext.h"
 #include "equationsource.h"
 #include "equationtext.h"
+#include "modeltext.h"
 
 #include <QCoreApplication>
 
 #include <memory>
+
+// Print titles and the headings of the explanation tables.
+namespace {
+class TPageTexts {
+    Q_DECLARE_TR_FUNCTIONS(PageTables)
+};
+} // namespace
 
 namespace kv {
 
@@ -14,7 +22,7 @@ TPageTable BaseDataPageTable(const TExperiment& E) {
     return {DataRows + 1,
             DataCols + 1,
             [&E](int r, int c) { return DataCellText(E.BaseData, r, c); },
-            QStringLiteral("Base Data"),
+            TPageTexts::tr("Base Data"),
             0,
             0,
             [](int r, int c) {
@@ -28,7 +36,7 @@ TPageTable TableauPageTable(const TExperiment& E) {
     return {NumEqs + 1,
             NumVars + 1,
             [&E](int r, int c) { return TableauCellText(E.Tableau, r, c); },
-            QStringLiteral("Coefficient Matrix"),
+            TPageTexts::tr("Coefficient Matrix"),
             1,
             1,
             {}};
@@ -48,7 +56,7 @@ TPageTable ResultsPageTable(const TExperiment& E) {
     return {NumVars + 1,
             E.Solutions.Count + 1,
             [&E](int r, int k) { return ResultsCellText(E.Solutions, r, k); },
-            QStringLiteral("Simulation Results"),
+            TPageTexts::tr("Simulation Results"),
             1,
             E.Solutions.Count > 0 ? 1 : 0,
             [](int r, int k) { return k == 0 && r > 0 ? TCellRole::Name : TCellRole::Title; }};
@@ -58,7 +66,7 @@ TPageTable UpdatedDataPageTable(const TExperiment& E) {
     return {DataRows + 1,
             DataCols + 1,
             [&E](int r, int c) { return DataCellText(E.NewData, r, c); },
-            QStringLiteral("Updated Data"),
+            TPageTexts::tr("Updated Data"),
             0,
             0,
             {}};
@@ -72,7 +80,7 @@ QString Name(Variable v) {
 
 // The variable column of the explanation tables, as on the Results page.
 QString VariableCell(int r) {
-    return r == 0 ? QStringLiteral("Variable ") : VariableLabel(r);
+    return r == 0 ? VariableHeading() : VariableLabel(r);
 }
 
 TCellRole ExplanationRole(int r, int c) {
@@ -97,7 +105,7 @@ TPageTable DecompositionTable(const TSolution& sol) {
             return VariableCell(r);
         }
         if (r == 0) {
-            return c == total ? QStringLiteral("Total")
+            return c == total ? TPageTexts::tr("Total")
                               : Name(shocked[static_cast<std::size_t>(c - 1)]);
         }
         if (c == total) {
@@ -109,7 +117,7 @@ TPageTable DecompositionTable(const TSolution& sol) {
     return {NumVars + 1,
             total + 1,
             rule,
-            QStringLiteral("contributions to ") + QString::fromStdString(sol.Soltitle),
+            TPageTexts::tr("contributions to %1").arg(QString::fromStdString(sol.Soltitle)),
             1,
             1,
             ExplanationRole};
@@ -128,7 +136,7 @@ TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
         }
         if (r == 0) {
             if (c < first248) {
-                return QStringLiteral("Euler %1").arg(ConvergenceSteps(c));
+                return TPageTexts::tr("Euler %1").arg(ConvergenceSteps(c));
             }
             if (c == first248) {
                 return QStringLiteral("2-4-8");
@@ -136,27 +144,27 @@ TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
             if (c == first248 + 1) {
                 return QStringLiteral("8-16-32");
             }
-            return QStringLiteral("Figures");
+            return TPageTexts::tr("Figures");
         }
         const std::optional<Variable_Real>* run = c < first248        ? &conv.Euler(c)
                                                   : c == first248     ? &conv.Extrapolation248
                                                   : c == first248 + 1 ? &conv.Extrapolation81632
                                                                       : nullptr;
         if (run) {
-            return *run ? FormatReal((**run)(r), 0, 6) : QStringLiteral("failed");
+            return *run ? FormatReal((**run)(r), 0, 6) : TPageTexts::tr("failed");
         }
         return error ? QString::number(AccurateFigures(result(r), (*error)(r)))
                      : QStringLiteral("-");
     };
-    return {NumVars + 1,
-            figures + 1,
-            rule,
-            QStringLiteral("convergence of ") + QString::fromStdString(sol.Soltitle) +
-                QStringLiteral(" (") + QString::fromStdString(MethodCaption(sol.Method)) +
-                QLatin1Char(')'),
-            1,
-            1,
-            ExplanationRole};
+    return {
+        NumVars + 1,
+        figures + 1,
+        rule,
+        TPageTexts::tr("convergence of %1 (%2)")
+            .arg(QString::fromStdString(sol.Soltitle), TranslatedWord(MethodCaption(sol.Method))),
+        1,
+        1,
+        ExplanationRole};
 }
 
 namespace {
@@ -284,12 +292,11 @@ QString LongTimeFormatWithoutZone(const QLocale& locale) {
 } // namespace
 
 QString PrintoutHeader(const QDateTime& now, const QLocale& locale) {
-    QString text =
-        QStringLiteral("WinVELMAR Printout: ") + locale.toString(now.date(), QLocale::ShortFormat);
+    QString when = locale.toString(now.date(), QLocale::ShortFormat);
     if (now.time() != QTime(0, 0)) {
-        text += QLatin1Char(' ') + locale.toString(now.time(), LongTimeFormatWithoutZone(locale));
+        when += QLatin1Char(' ') + locale.toString(now.time(), LongTimeFormatWithoutZone(locale));
     }
-    return text;
+    return TPageTexts::tr("WinVELMAR Printout: %1").arg(when);
 }
 
 } // namespace kv

@@ -1,12 +1,24 @@
+// untranslated file: the reasons of its failures are for the maintainers;
+// only the page line of a printout is translated.
 #include "simtab.h"
 
 #include "decimalsep.h"
 #include "errors.h"
 #include "txtfile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 #include <new>
+
+// The page line of a printout. The reasons of the failures below are for the
+// maintainers and stay English.
+namespace {
+class TSimTabTexts {
+    Q_DECLARE_TR_FUNCTIONS(SimTab)
+};
+} // namespace
 
 namespace kv {
 
@@ -330,8 +342,8 @@ bool WriteSimTabAsText(const TSimTab& T, TTextOutput& F, int PageLen, int PageWi
                     F.WriteChar(QChar(12));
                 }
                 F.WriteLn();
-                F.Write(QStringLiteral("    Page ") + Num(pageNo) + QStringLiteral(" of ") +
-                        Header);
+                F.Write(QStringLiteral("    ") +
+                        TSimTabTexts::tr("Page %1 of %2").arg(Num(pageNo), Header));
                 F.WriteLn();
                 F.Write(QStringLiteral("    ") + Title);
                 F.WriteLn();

@@ -2,7 +2,15 @@
 
 #include "errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+// The messages a student sees when a file cannot be written.
+namespace {
+class TTxtFileTexts {
+    Q_DECLARE_TR_FUNCTIONS(TxtFile)
+};
+} // namespace
 
 namespace kv {
 
@@ -119,7 +127,8 @@ bool TxtCreate(TTxtFile& F, const QString& FileName, QString& Msg) {
     auto file = std::make_unique<QFile>(FileName);
     if (FileName.isEmpty() ||
         !file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        Msg = QStringLiteral("Cannot create file ") + FileName + QStringLiteral("[TxtCreate]");
+        Msg = TTxtFileTexts::tr("Cannot create file %1").arg(FileName) +
+              QStringLiteral("[TxtCreate]");
         return false;
     }
     F.FFile = std::move(file);
@@ -149,7 +158,7 @@ bool TxtClose(TTxtFile& F, QString& Msg) {
     }
     F.ReleaseFile();
     if (!ok) {
-        Msg = QStringLiteral("Cannot close file[TxtClose]");
+        Msg = TTxtFileTexts::tr("Cannot close file") + QStringLiteral("[TxtClose]");
     }
     return ok;
 }

@@ -3,7 +3,8 @@
 #include "celltext.h"
 #include "experiment.h"
 
-#include <QLocale>
+#include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -27,6 +28,50 @@ std::vector<Variable> DefaultChartVariables() {
 
 QString ChartNumber(double value) {
     return FormatReal(value, 0, 3);
+}
+
+TAxisTicks NiceAxisTicks(double low, double high, int intervals) {
+    if (!(high > low)) {
+        const double half = std::max(std::abs(low) * 0.1, 1.0);
+        low -= half;
+        high += half;
+    }
+    intervals = std::max(intervals, 1);
+    // The step: 1, 2 or 5 times 10^e, the smallest of them giving no more
+    // than `intervals` steps over the range.
+    const double rough = (high - low) / intervals;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * power;
+    for (const int m : {1, 2, 5}) {
+        if (m * power >= rough * (1 - 1e-12)) {
+            step = m * power;
+            break;
+        }
+    }
+    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    const double first = std::floor(low / step + 1e-9);
+    const double last = std::ceil(high / step - 1e-9);
+    TAxisTicks ticks;
+    ticks.Min = first * step;
+    ticks.Max = last * step;
+    for (double k = first; k <= last; ++k) {
+        const double value = k * step;
+        ticks.Values.push_back(value);
+        ticks.Labels << FormatReal(value, 0, decimals);
+    }
+    return ticks;
+}
+
+TAxisTicks FixedAxisTicks(double min, double max, double first, double step, int decimals) {
+    TAxisTicks ticks;
+    ticks.Min = min;
+    ticks.Max = max;
+    for (int k = 0; first + k * step <= max + step * 1e-9; ++k) {
+        const double value = first + k * step;
+        ticks.Values.push_back(value);
+        ticks.Labels << FormatReal(value, 0, decimals);
+    }
+    return ticks;
 }
 
 TBarChartData ResultsChartData(const TSolutionStore& S, const std::vector<Variable>& vars) {

@@ -60,4 +60,22 @@ TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& opti
 // A chart's value in the program's number format.
 QString ChartNumber(double value);
 
+// The ticks of a chart's value axis, labelled as the grids write numbers (a
+// point as decimal separator and Western digits, whatever the locale).
+struct TAxisTicks {
+    double Min = 0; // the axis' range
+    double Max = 0;
+    std::vector<double> Values; // from Min to Max
+    QStringList Labels;         // one per value
+};
+
+// An axis over at least low..high with about `intervals` steps of 1, 2 or 5
+// times a power of ten, from a multiple of the step to a multiple of it; each
+// label has the decimals its step needs.
+TAxisTicks NiceAxisTicks(double low, double high, int intervals = 5);
+
+// An axis from min to max with ticks at first, first + step, ... up to max,
+// labelled with `decimals` decimals.
+TAxisTicks FixedAxisTicks(double min, double max, double first, double step, int decimals);
+
 } // namespace kv

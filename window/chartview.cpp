@@ -1,7 +1,6 @@
 #include "chartview.h"
 
 #include "celltext.h"
-#include "decimalsep.h"
 #include "experimentdoc.h"
 #include "outputcommands.h"
 #include "printertextoutput.h"
@@ -12,6 +11,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -38,6 +38,23 @@
 #include <algorithm>
 
 using namespace kv;
+
+namespace {
+
+// A value axis whose numbers are written as the grids write them, whatever
+// the locale: a label at each tick.
+QCategoryAxis* numberAxis(const TAxisTicks& ticks) {
+    auto* axis = new QCategoryAxis;
+    axis->setRange(ticks.Min, ticks.Max);
+    axis->setStartValue(ticks.Min);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (std::size_t i = 0; i < ticks.Values.size(); ++i) {
+        axis->append(ticks.Labels[qsizetype(i)], ticks.Values[i]);
+    }
+    return axis;
+}
+
+} // namespace
 
 TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     : QWidget(parent), FDoc(doc) {
@@ -369,18 +386,11 @@ void TResultsChartView::buildConvergence() {
             }
         });
     }
-    auto* x = new QValueAxis;
-    x->setRange(-0.05, 1.05);
     // Ticks at 0, 0.2, ..., 1 with a margin either side for the end points.
-    x->setTickType(QValueAxis::TicksDynamic);
-    x->setTickAnchor(0);
-    x->setTickInterval(0.2);
-    x->setLabelFormat(QStringLiteral("%.1f"));
+    QValueAxis* x = numberAxis(FixedAxisTicks(-0.05, 1.05, 0, 0.2, 1));
     x->setTitleText(QStringLiteral("1/n (n = number of Euler steps)"));
     const double pad = std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
-    auto* y = new QValueAxis;
-    y->setRange(low - pad, high + pad);
-    y->setLabelFormat(QStringLiteral("%.4f"));
+    QValueAxis* y = numberAxis(NiceAxisTicks(low - pad, high + pad));
     y->setTitleText(VariableLabel(v));
     FChart->addAxis(x, Qt::AlignBottom);
     FChart->addAxis(y, Qt::AlignLeft);
@@ -394,15 +404,11 @@ void TResultsChartView::buildConvergence() {
 
 QValueAxis* TResultsChartView::valueAxis(double low, double high) const {
     // Zero always on the axis, a little room beyond the longest bars.
-    auto* y = new QValueAxis;
     const double pad = (high - low) * 0.05;
     if (high - low > 0) {
-        y->setRange(low < 0 ? low - pad : 0, high > 0 ? high + pad : 0);
-        y->applyNiceNumbers();
-    } else {
-        y->setRange(-1, 1);
+        return numberAxis(NiceAxisTicks(low < 0 ? low - pad : 0, high > 0 ? high + pad : 0));
     }
-    return y;
+    return numberAxis(NiceAxisTicks(-1, 1));
 }
 
 void TResultsChartView::showBarTip(bool on, int index, QBarSet* set) {
@@ -492,10 +498,8 @@ void TResultsChartView::applyLook() {
         axis->setTitleBrush(pal.brush(QPalette::Text));
         axis->setGridLineColor(dark ? QColor(80, 80, 80) : QColor(220, 220, 220));
     }
-    // The axes' numbers with the program's decimal separator: the locale's,
-    // or the point when the settings force it.
-    FChart->setLocalizeNumbers(!kv::ForceDecimalPoint());
-    FChart->setLocale(QLocale());
+    // The axes' numbers are written by numberAxis, as the grids write them.
+    FChart->setLocalizeNumbers(false);
 }
 
 void TResultsChartView::showEvent(QShowEvent* event) {

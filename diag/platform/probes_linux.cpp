@@ -1,6 +1,7 @@
 // The diagnostics probes of Linux: /proc and /sys, the C library's account
 // and locale queries, the desktop's MIME database (xdg-mime) and the usual
 // environment files.
+// untranslated file: the diagnostics report is read by the maintainers.
 #include "probes_linux.h"
 
 #include "factfiles.h"

@@ -13,6 +13,7 @@
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
+#include <QHelpLink>
 #include <QHelpSearchEngine>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -105,6 +106,46 @@ private slots:
         QVERIFY(HelpSelector::HelpWindow()->isVisible());
         QCOMPARE(HelpSelector::CurrentTopicUrl(), url);
         QCOMPARE(browser()->documentTitle(), title);
+    }
+
+    // The Spanish help: every topic of the English help translated, found by
+    // the same context numbers, and chosen with the language.
+    void spanishHelpHasEveryTopic_data() { everyContextNumberHasItsTopic_data(); }
+    void spanishHelpHasEveryTopic() {
+        QFETCH(int, context);
+        QFETCH(QString, title);
+        const QString spanish = HelpSelector::QtHelpFilePathFor("es");
+        QCOMPARE(QFileInfo(spanish).fileName(), QStringLiteral("WinVELMAR_es.qch"));
+        QHelpEngineCore engine(HelpSelector::CollectionFileFor(spanish));
+        QString error;
+        QVERIFY2(HelpSelector::SetUpHelpEngine(engine, spanish, error), qPrintable(error));
+        const QList<QHelpLink> links =
+            engine.documentsForIdentifier(HelpSelector::ContextId(context));
+        QVERIFY2(!links.isEmpty(), qPrintable(QString::number(context)));
+        const QString page = QString::fromUtf8(engine.fileData(links.first().url));
+        QVERIFY(page.contains("<title>"));
+        QVERIFY2(!page.contains("<title>" + title + "</title>"), qPrintable(title));
+        QVERIFY(page.contains("../help.css"));
+    }
+    void spanishHelpTranslatesEveryFile() {
+        const QString spanish = HelpSelector::QtHelpFilePathFor("es");
+        QHelpEngineCore engine(HelpSelector::CollectionFileFor(spanish));
+        QString error;
+        QVERIFY2(HelpSelector::SetUpHelpEngine(engine, spanish, error), qPrintable(error));
+        const QString ns = QHelpEngineCore::namespaceName(spanish);
+        const QStringList topics =
+            QDir(QStringLiteral(WINVELMAR_HELP_SOURCES)).entryList({"*.html"}, QDir::Files);
+        QVERIFY(topics.size() > 20);
+        for (const QString& topic : topics) {
+            const QUrl url(QStringLiteral("qthelp://%1/doc/es/%2").arg(ns, topic));
+            QVERIFY2(!engine.fileData(url).isEmpty(), qPrintable(topic));
+        }
+        QVERIFY(
+            !engine.fileData(QUrl(QStringLiteral("qthelp://%1/doc/help.css").arg(ns))).isEmpty());
+        // A language without a help file of its own has the English one.
+        QCOMPARE(HelpSelector::QtHelpFilePathFor("es_AR"), spanish);
+        QCOMPARE(HelpSelector::QtHelpFilePathFor("fr"), QFileInfo(FBuilt).absoluteFilePath());
+        QCOMPARE(HelpSelector::QtHelpFilePathFor(""), QFileInfo(FBuilt).absoluteFilePath());
     }
 
     void contentsShowsTheContentsThenTopic10() {

@@ -1,4 +1,4 @@
-// WinVELMAR's command line: --help, --version and one optional file.
+// WinVELMAR's command line: --help, --version, --language and one optional file.
 #include "commandline.h"
 
 #include <QtTest>
@@ -55,10 +55,37 @@ private slots:
         }
     }
 
+    // --language takes a language code, nothing that could name a file.
+    void language_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("error"); // part of the message; empty: none
+        QTest::newRow("none") << QStringList{"a.kvx"} << ""
+                              << "";
+        QTest::newRow("es") << QStringList{"--language", "es", "a.kvx"} << "es"
+                            << "";
+        QTest::newRow("es_AR") << QStringList{"--language=es_AR"} << "es_AR"
+                               << "";
+        QTest::newRow("a path") << QStringList{"--language", "../../x"} << ""
+                                << "Not a language code: '../../x'";
+        QTest::newRow("no code") << QStringList{"--language"} << ""
+                                 << "language";
+    }
+    void language() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, language);
+        QFETCH(QString, error);
+        const TCommandLine c = ParseCommandLine(QStringList{"WinVELMAR"} + args);
+        QCOMPARE(c.Language, language);
+        QVERIFY2(error.isEmpty() ? c.Error.isEmpty() : c.Error.contains(error),
+                 qPrintable(c.Error));
+    }
+
     void texts() {
         const QString help = CommandLineHelpText();
         QVERIFY2(help.startsWith("Usage: WinVELMAR [options] [FILE]\n"), qPrintable(help));
-        QVERIFY(help.contains("--version") && help.contains("--help"));
+        QVERIFY(help.contains("--version") && help.contains("--help") &&
+                help.contains("--language <CODE>"));
         QVERIFY(!help.contains("--help-all"));
         const QStringList version = ProgramVersionText().split('\n');
         QCOMPARE(version[0], QString("WinVELMAR " WINVELMAR_VERSION));

@@ -31,9 +31,9 @@ TEST_P(Undefined, NamesTheCellsAndTheReasonWhereTheTableauFails) {
     kv::DeriveData(D);
     const auto problems = kv::UndefinedCoefficients(D);
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems.front().CellText, GetParam().cellText);
-    EXPECT_EQ(problems.front().Reason, GetParam().reason);
-    EXPECT_EQ(problems.front().Message(),
+    EXPECT_EQ(problems.front().CellText.English(), GetParam().cellText);
+    EXPECT_EQ(problems.front().Reason.English(), GetParam().reason);
+    EXPECT_EQ(problems.front().Message().English(),
               std::string(GetParam().cellText) + ". " + GetParam().reason + ".");
     kv::Tableau_Real M;
     EXPECT_THROW(kv::BuildTableau(D, M), kv::EMathError);
@@ -118,11 +118,11 @@ TEST_F(ModelTest, EveryProblemIsListedInTheOrderOfTheTableau) {
     kv::DeriveData(D);
     const auto problems = kv::UndefinedCoefficients(D);
     ASSERT_EQ(problems.size(), 3u);
-    EXPECT_EQ(problems[0].Reason,
+    EXPECT_EQ(problems[0].Reason.English(),
               "Industry 1 would use no good 1 at all: its input shares are undefined");
-    EXPECT_EQ(problems[1].Reason,
+    EXPECT_EQ(problems[1].Reason.English(),
               "Industry 1 would use no good 2 at all: its input shares are undefined");
-    EXPECT_EQ(problems[2].Reason,
+    EXPECT_EQ(problems[2].Reason.English(),
               "Industry 1 would have no costs at all: its cost shares are undefined");
     EXPECT_EQ(problems[2].Cells, (std::vector<Cell>{{7, 1}}));
 }

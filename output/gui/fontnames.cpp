@@ -20,12 +20,14 @@ QString MenuFontName() {
 }
 
 QString UIFontName() {
+    // untranslated: the fonts' names
     return FirstInstalledFont(
         {QStringLiteral("Segoe UI"), QStringLiteral("Arial"), QStringLiteral("Calibri")},
         QFontDatabase::families(), MenuFontName());
 }
 
 QString FixedFontName() {
+    // untranslated: the fonts' names
     return FirstInstalledFont({QStringLiteral("Consolas"), QStringLiteral("Courier New")},
                               QFontDatabase::families(), MenuFontName());
 }

@@ -42,7 +42,8 @@ quint16 LineHeight(const QFontMetricsF& fm) {
 } // namespace
 
 QString PrinterFontFamily(const QStringList& installed, const QString& fixedFallback) {
-    return FirstInstalledFont({QStringLiteral("Courier New")}, installed, fixedFallback);
+    return FirstInstalledFont({QStringLiteral("Courier New")}, installed, // untranslated: a font
+                              fixedFallback);
 }
 
 QFont PrinterFont() {

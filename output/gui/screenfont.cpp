@@ -66,11 +66,12 @@ int MenuFontHeight() {
 
 double FontSizeCalc() {
     QWidget window;
+    // untranslated: the window is never shown, it measures the menu font
     window.setWindowTitle(QStringLiteral("Font Size Calc"));
     window.setGeometry(-1000, -1000, 100, 100);
     auto* layout = new QVBoxLayout(&window);
     auto* menuBar = new QMenuBar(&window);
-    QAction* item = menuBar->addAction(QStringLiteral("Wg"));
+    QAction* item = menuBar->addAction(QStringLiteral("Wg")); // untranslated: measured letters
     layout->setMenuBar(menuBar);
     (void)window.winId(); // the window system creates the window, never shown
     layout->activate();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tree into a temporary prefix and checks what lands where:
-# both programs in bin/ and nothing else there, the help file and the documents
-# in share/winvelmar/, a valid desktop entry and AppStream file, the icons, the
+# both programs in bin/ and nothing else there, the help files, the documents
+# and the translations in share/winvelmar/, a valid desktop entry and AppStream file, the icons, the
 # manual pages, the licence and the changelog; and that the installed programs
 # answer --version and --help without a display.
 # Usage: install_layout.sh BUILD_DIR VERSION
@@ -22,6 +22,8 @@ expected=(
   bin/WinVELMAR
   bin/kvsolve
   share/winvelmar/WinVELMAR.qch
+  share/winvelmar/WinVELMAR_es.qch
+  share/winvelmar/translations/winvelmar_es.qm
   share/winvelmar/KRTW-Chapter-2.pdf
   share/winvelmar/EQUATION.pdf
   share/winvelmar/VARS.pdf
@@ -53,8 +55,12 @@ done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 for f in KRTW-Chapter-2.pdf EQUATION.pdf VARS.pdf; do
   head -c 5 "$prefix/share/winvelmar/$f" | grep -q '^%PDF-' || fail "$f is not a PDF"
 done
-head -c 15 "$prefix/share/winvelmar/WinVELMAR.qch" | grep -q '^SQLite format' ||
-  fail "WinVELMAR.qch is not a help file"
+for f in WinVELMAR.qch WinVELMAR_es.qch; do
+  head -c 15 "$prefix/share/winvelmar/$f" | grep -q '^SQLite format' || fail "$f is not a help file"
+done
+# A compiled translation starts with the magic number of Qt's .qm files.
+[ "$(head -c 16 "$prefix/share/winvelmar/translations/winvelmar_es.qm" | od -An -tx1 | tr -d ' \n')" = \
+  3cb86418caef9c95cd211cbf60a1bddd ] || fail "winvelmar_es.qm is not a compiled translation"
 
 # Icons of the size their folder says.
 for size in 64 128; do

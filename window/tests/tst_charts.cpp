@@ -1,6 +1,8 @@
 // The Results page's chart: its bars against the grid's numbers as the store
-// changes, and the chart saved as SVG and printed to PDF.
+// changes, its axes' numbers written as the grid writes numbers in every
+// locale, and the chart saved as SVG and printed to PDF.
 #include "../../output/tests/pdftext.h"
+#include "celltext.h"
 #include "chartview.h"
 #include "colmovedlg.h"
 #include "experimentdoc.h"
@@ -10,6 +12,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QComboBox>
 #include <QListWidget>
@@ -199,6 +202,68 @@ private slots:
             QVERIFY(metrics.horizontalAdvance(list->item(row)->text()) <
                     list->viewport()->width() - metrics.height());
         }
+    }
+
+    // Round steps of 1, 2 or 5 times a power of ten over the range, each
+    // labelled with the decimals its step needs.
+    void axisTicks_data() {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("from zero") << 0.0 << 12.5 << QStringList{"0", "5", "10", "15"};
+        QTest::newRow("around zero")
+            << -3.2 << 0.8 << QStringList{"-4", "-3", "-2", "-1", "0", "1"};
+        QTest::newRow("a narrow range")
+            << 12.3451 << 12.3462 << QStringList{"12.3450", "12.3455", "12.3460", "12.3465"};
+        QTest::newRow("tenths") << -0.05 << 0.12
+                                << QStringList{"-0.05", "0.00", "0.05", "0.10", "0.15"};
+    }
+    void axisTicks() {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(QStringList, labels);
+        const kv::TAxisTicks ticks = kv::NiceAxisTicks(low, high);
+        QCOMPARE(ticks.Labels, labels);
+        QVERIFY(ticks.Min <= low && ticks.Max >= high);
+        QCOMPARE(ticks.Values.front(), ticks.Min);
+        QCOMPARE(ticks.Values.back(), ticks.Max);
+    }
+
+    // German writes 5,0 and Arabic its own digits; the chart's axes write
+    // numbers as the grid does, with a point and Western digits.
+    void axisNumbersFollowTheGridsRuleInEveryLocale() {
+        TPagesFixture f;
+        SolveT2(f, {2});
+        const QLocale before;
+        for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany),
+                                      QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+            QLocale::setDefault(locale);
+            TResultsChartView* chart = ShowChart(f);
+            for (auto kind : {TResultsChartView::ckResults, TResultsChartView::ckConvergence}) {
+                chart->SetKind(kind);
+                chart->Rebuild();
+                int axes = 0;
+                for (QAbstractAxis* axis : chart->Chart()->axes()) {
+                    auto* numbers = qobject_cast<QCategoryAxis*>(axis);
+                    if (!numbers) {
+                        continue;
+                    }
+                    ++axes;
+                    QVERIFY(numbers->count() >= 2);
+                    for (const QString& label : numbers->categoriesLabels()) {
+                        const double value = numbers->endValue(label);
+                        QVERIFY2(
+                            QRegularExpression("^-?[0-9]+(\\.[0-9]+)?$").match(label).hasMatch(),
+                            qPrintable(label));
+                        QCOMPARE(label,
+                                 kv::FormatReal(value, 0, int(label.section('.', 1).size())));
+                    }
+                }
+                QCOMPARE(axes, kind == TResultsChartView::ckResults ? 1 : 2);
+            }
+            QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+        }
+        QLocale::setDefault(before);
     }
 
     void savedSvgAndPrintedPdfHoldTheLabels() {

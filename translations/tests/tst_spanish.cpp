@@ -1,0 +1,281 @@
+// The program in Spanish: the language chosen at start, and with the Spanish
+// translation the texts of the model, the page tables, the message dialog,
+// Qt's own dialogs, the help window and the about box in Spanish (and whole on
+// screen); without it (English, or a language without a translation) each of
+// them exactly in English.
+#include "../../frame/tests/framefixture.h"
+#include "aboutbox.h"
+#include "celltext.h"
+#include "closurecheck.h"
+#include "divisors.h"
+#include "experiment.h"
+#include "helpselector.h"
+#include "language.h"
+#include "modeltext.h"
+#include "pagetables.h"
+#include "workarea.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString Translations = QStringLiteral(WINVELMAR_TRANSLATIONS_DIR);
+const QString AppDir = QStringLiteral(WINVELMAR_APP_DIR);
+
+// The closure with x(11)3 exogenous in place of phi: nothing fixes the
+// price level.
+kv::TClosureCheck PriceLevelClosure() {
+    kv::TExperiment e;
+    const kv::Variable out = kv::FindVariable("x(11)3");
+    const kv::Variable in = kv::FindVariable("phi");
+    int place = 0;
+    for (int j = 1; j <= kv::NumExo; ++j) {
+        place = e.Closure.ExoList(j) == in ? j : place;
+    }
+    kv::ExchangeVariables(e.Closure, e.Closure.EndoPos(out), place);
+    return kv::CheckClosure(e.BaseData, e.Closure, kv::TExchange{out, in});
+}
+
+// Every visible control of the box lies inside it and shows its whole text.
+void VerifyWhole(QWidget& box) {
+    for (QWidget* w : box.findChildren<QWidget*>()) {
+        if (!w->isVisible()) {
+            continue;
+        }
+        const QRect r(w->mapTo(&box, QPoint(0, 0)), w->size());
+        QVERIFY2(box.rect().contains(r), qPrintable(w->objectName()));
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
+    }
+}
+
+} // namespace
+
+class TstSpanish : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FSettings;
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettings.path());
+        QVERIFY(QFileInfo::exists(Translations + "/winvelmar_es.qm"));
+    }
+    void cleanup() {
+        InstallTranslation(QString(), Translations);
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "VARNOK", "WinVELMAR").clear();
+    }
+
+    // The language at start: --language, else the setting, else LANGUAGE and
+    // LANG; a language without a translation is English.
+    void languageChosenAtStart_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("LANG") << ""
+                              << ""
+                              << ""
+                              << "es_ES.UTF-8"
+                              << "es";
+        QTest::newRow("LANG English") << ""
+                                      << ""
+                                      << ""
+                                      << "en_US.UTF-8"
+                                      << "";
+        QTest::newRow("LANG without a translation") << ""
+                                                    << ""
+                                                    << ""
+                                                    << "de_DE.UTF-8"
+                                                    << "";
+        QTest::newRow("LANGUAGE before LANG") << ""
+                                              << ""
+                                              << "fr:es"
+                                              << "de_DE.UTF-8"
+                                              << "es";
+        QTest::newRow("the setting before the system") << ""
+                                                       << "es"
+                                                       << ""
+                                                       << "en_GB.UTF-8"
+                                                       << "es";
+        QTest::newRow("--language before all") << "en"
+                                               << "es"
+                                               << "es"
+                                               << "es_ES.UTF-8"
+                                               << "";
+        QTest::newRow("--language Spanish of Argentina") << "es_AR"
+                                                         << ""
+                                                         << ""
+                                                         << "C"
+                                                         << "es";
+        QTest::newRow("--language without a translation") << "fr"
+                                                          << ""
+                                                          << ""
+                                                          << "es_ES.UTF-8"
+                                                          << "";
+    }
+    void languageChosenAtStart() {
+        QFETCH(QString, option);
+        QFETCH(QString, setting);
+        QFETCH(QString, language);
+        QFETCH(QString, lang);
+        QFETCH(QString, chosen);
+        const ScopedEnv a("LANGUAGE", language.toUtf8());
+        const ScopedEnv b("LC_ALL", std::nullopt);
+        const ScopedEnv c("LC_MESSAGES", std::nullopt);
+        const ScopedEnv d("LANG", lang.toUtf8());
+        if (!setting.isEmpty()) {
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, "VARNOK", "WinVELMAR")
+                .setValue("Language", setting);
+        }
+        QCOMPARE(InstallProgramTranslations(option, Translations), chosen);
+        QCOMPARE(ProgramLanguage(), chosen);
+        QCOMPARE(ProgramLanguageName(), chosen.isEmpty() ? "English" : "español");
+        QCOMPARE(MessageKindCaption(mkWarning), chosen.isEmpty() ? "Warning" : "Advertencia");
+    }
+
+    // The model's texts: each marked part translated, names and numbers kept.
+    void modelTexts() {
+        const kv::TClosureCheck check = PriceLevelClosure();
+        QVERIFY(check.Singular);
+        const QString english = kv::Translated(check.ExplanationText);
+        QCOMPARE(english, QString::fromStdString(check.Explanation));
+        QCOMPARE(InstallTranslation("es", Translations), QStringLiteral("es"));
+        QCOMPARE(kv::Translated(check.ExplanationText),
+                 QStringLiteral("Nada en este cierre determina el nivel de precios: c, p(11), "
+                                "p(12), p(21), p(22), p(31), p(32)1, p(32)2, phi y cpi pueden "
+                                "subir todos en el mismo porcentaje sin incumplir ninguna "
+                                "ecuación. Haga exógena una de ellas, por ejemplo intercambiando "
+                                "phi por x(11)3."));
+
+        // Industry 1 buying neither domestic nor imported good 1.
+        kv::Data_Real D = kv::TExperiment().BaseData;
+        D(1, 1) = 0;
+        kv::DeriveData(D);
+        const auto problems = kv::UndefinedCoefficientsAfterEdit(D, 3, 1, 0);
+        QVERIFY(!problems.empty());
+        QCOMPARE(kv::Translated(problems.front().Message()),
+                 QStringLiteral("Nacional 1 y Importado 1 de Ind. 1 serían ambos 0. La industria "
+                                "1 no usaría nada del bien 1: sus participaciones de insumos "
+                                "quedan indefinidas."));
+        QCOMPARE(kv::Translated(kv::DataCellNameText(3, 1)), QStringLiteral("Importado 1, Ind. 1"));
+    }
+
+    // The grids and their printout, save and copy: headings that are words in
+    // Spanish, numbers as in English.
+    void pageTables() {
+        const kv::TExperiment e;
+        const auto english = [&e] {
+            return QStringList{kv::ResultsCellText(e.Solutions, 0, 0),
+                               kv::VariableLabel(5),
+                               kv::DataCellText(e.BaseData, 2, 0),
+                               kv::DataCellText(e.BaseData, 0, 3),
+                               kv::DataCellText(e.BaseData, 10, 3),
+                               kv::ShocksCellText(e.Closure, e.ShockVec, 0, 1),
+                               kv::BaseDataPageTable(e).PrintTitle,
+                               kv::DataCellText(e.BaseData, 1, 1)};
+        };
+        QCOMPARE(english(), (QStringList{"Variable ", "c  Household expenditure level", "goods 2",
+                                         "Households", "Export", "Shock", "Base Data", "10.00"}));
+        InstallTranslation("es", Translations);
+        QCOMPARE(english(),
+                 (QStringList{"Variable ", "c  Nivel de gasto de los hogares", "ídem 2", "Hogares",
+                              "Elasticidades", "Choque", "Datos base", "10.00"}));
+        const QDateTime noon(QDate(2026, 3, 4), QTime(12, 0));
+        QVERIFY(kv::PrintoutHeader(noon, QLocale::c()).startsWith("Impresión de WinVELMAR: "));
+    }
+
+    // The message dialog and Qt's own dialogs.
+    void dialogs() {
+        InstallTranslation("es", Translations);
+        std::unique_ptr<QDialog> dialog(CreateMessageDialog(
+            QStringLiteral("Matriz singular"), mkError, mbYes | mbNo | mbCancel | mbHelp, 302,
+            nullptr, QStringLiteral("Detalle")));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Error"));
+        QStringList captions;
+        for (const char* name : {"Yes", "No", "Cancel", "Explain", "Help"}) {
+            auto* button = dialog->findChild<QPushButton*>(name);
+            QVERIFY2(button, name);
+            captions << button->text();
+        }
+        QCOMPARE(captions, (QStringList{"&Sí", "&No", "Cancelar", "&Explicar", "A&yuda"}));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        VerifyWhole(*dialog);
+
+        QDialogButtonBox standard(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(standard.button(QDialogButtonBox::Cancel)->text().remove('&'),
+                 QStringLiteral("Cancelar"));
+    }
+
+    // The help window and its topics in Spanish; English without a Spanish
+    // translation.
+    void helpWindow() {
+        HelpSelector::SetHelpFile(AppDir + "/WinVELMAR.chm");
+        InstallTranslation("es", Translations);
+        QCOMPARE(QFileInfo(HelpSelector::QtHelpFilePath()).fileName(), "WinVELMAR_es.qch");
+        HelpSelector::ShowTopic(302);
+        QWidget* w = HelpSelector::HelpWindow();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Ayuda de WinVELMAR"));
+        auto* tabs = w->findChild<QTabWidget*>("HelpTabs");
+        QCOMPARE((QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
+                 (QStringList{"Contenido", "Índice", "Búsqueda"}));
+        QCOMPARE(w->findChild<QToolButton*>("HelpBack")->text(), QStringLiteral("Atrás"));
+        QCOMPARE(w->findChild<QTextBrowser*>("HelpBrowser")->documentTitle(),
+                 QStringLiteral("Matriz singular"));
+        HelpSelector::CloseAll();
+
+        InstallTranslation(QString(), Translations);
+        QCOMPARE(QFileInfo(HelpSelector::QtHelpFilePath()).fileName(), "WinVELMAR.qch");
+        HelpSelector::ShowTopic(302);
+        QCOMPARE(HelpSelector::HelpWindow()->windowTitle(), QStringLiteral("WinVELMAR Help"));
+        QCOMPARE(
+            HelpSelector::HelpWindow()->findChild<QTextBrowser*>("HelpBrowser")->documentTitle(),
+            QStringLiteral("Singular matrix"));
+        HelpSelector::CloseAll();
+    }
+
+    // The about box says the language in use, and its Spanish texts fit.
+    void aboutBox() {
+        QPixmap pixmap(64, 64);
+        pixmap.fill(Qt::darkGreen);
+        const QString suite = QStringLiteral("No se encuentra la carpeta de VARNOK");
+        {
+            TxrAboutBox box(QIcon(pixmap), "WinVELMAR", 2.0, 0, suite);
+            QCOMPARE(box.LanguageLabel->text(), QStringLiteral("Language: English"));
+            QCOMPARE(box.windowTitle(), QStringLiteral(" About WinVELMAR"));
+        }
+        InstallTranslation("es", Translations);
+        TxrAboutBox box(QIcon(pixmap), "WinVELMAR", 2.0, 77, suite);
+        QCOMPARE(box.LanguageLabel->text(), QStringLiteral("Idioma: español"));
+        QCOMPARE(box.windowTitle(), QStringLiteral(" Acerca de WinVELMAR"));
+        QCOMPARE(box.ProductName->text(), QStringLiteral("Versión 2.00,  8/Aug/2017"));
+        QCOMPARE(box.CreditLabel3->text(),
+                 QStringLiteral("Programa docente de modelización económica aplicada"));
+        QVERIFY(box.LicenceLabel->text().contains("GPL-3.0-or-later"));
+        QCOMPARE((QStringList{box.OKButton->text(), box.HelpBtn->text(), box.DiagBtn->text()}),
+                 (QStringList{"&Aceptar", "A&yuda", "&Diagnóstico"}));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        VerifyWhole(box);
+    }
+};
+
+QTEST_MAIN(TstSpanish)
+#include "tst_spanish.moc"

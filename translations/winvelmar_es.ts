@@ -1,0 +1,946 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>CellText</name>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Elasticidades</translation>
+    </message>
+    <message>
+        <source>elasticities</source>
+        <translation>de exportación</translation>
+    </message>
+    <message>
+        <source>Exogenous Variable</source>
+        <translation>Variable exógena</translation>
+    </message>
+    <message>
+        <source>Shock</source>
+        <translation>Choque</translation>
+    </message>
+</context>
+<context>
+    <name>Documents</name>
+    <message>
+        <source>Could not launch %1</source>
+        <translation>No se pudo abrir %1</translation>
+    </message>
+    <message>
+        <source>Could not locate %1</source>
+        <translation>No se encuentra %1</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>Select: OK to continue or CANCEL to terminate application</source>
+        <translation>Elija Aceptar para continuar o Cancelar para terminar la aplicación</translation>
+    </message>
+    <message>
+        <source>(if terminating application, any unsaved data will be lost)</source>
+        <translation>(si termina la aplicación, se perderán los datos no guardados)</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>The help file %1 has no topic for context number %2.</source>
+        <translation>El archivo de ayuda %1 no tiene ningún tema para el número de contexto %2.</translation>
+    </message>
+    <message>
+        <source>The help file %1 could not be found.</source>
+        <translation>No se encontró el archivo de ayuda %1.</translation>
+    </message>
+    <message>
+        <source>The help collection %1 could not be opened: %2</source>
+        <translation>No se pudo abrir la colección de ayuda %1: %2</translation>
+    </message>
+    <message>
+        <source>The help file %1 could not be read.</source>
+        <translation>No se pudo leer el archivo de ayuda %1.</translation>
+    </message>
+    <message>
+        <source>The help file %1 could not be registered: %2</source>
+        <translation>No se pudo registrar el archivo de ayuda %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HelpSelector::THelpWindow</name>
+    <message>
+        <source>%1 Help</source>
+        <translation>Ayuda de %1</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Adelante</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Type the keyword to find</source>
+        <translation>Escriba la palabra que busca</translation>
+    </message>
+    <message>
+        <source>&amp;Look for:</source>
+        <translation>&amp;Buscar:</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>Índice</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Búsqueda</translation>
+    </message>
+    <message>
+        <source>Help is not available</source>
+        <translation>La ayuda no está disponible</translation>
+    </message>
+    <message>
+        <source>Topic not found</source>
+        <translation>Tema no encontrado</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>English</source>
+        <comment>the name of this translation&apos;s language, in it</comment>
+        <translation>español</translation>
+    </message>
+</context>
+<context>
+    <name>Launch</name>
+    <message>
+        <source>No program to run</source>
+        <translation>No hay ningún programa que ejecutar</translation>
+    </message>
+    <message>
+        <source>LaunchCmd error:</source>
+        <translation>Error de LaunchCmd:</translation>
+    </message>
+    <message>
+        <source>Sent: %1</source>
+        <translation>Enviado: %1</translation>
+    </message>
+    <message>
+        <source>WorkDir: %1</source>
+        <translation>Carpeta de trabajo: %1</translation>
+    </message>
+    <message>
+        <source>Time limit exceeded for:</source>
+        <translation>Se superó el tiempo límite de:</translation>
+    </message>
+    <message>
+        <source>Command: %1</source>
+        <translation>Comando: %1</translation>
+    </message>
+    <message>
+        <source>Parameters: %1</source>
+        <translation>Parámetros: %1</translation>
+    </message>
+    <message>
+        <source>Limit: %1 seconds</source>
+        <translation>Límite: %1 segundos</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDialog</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>&amp;Anular</translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation>&amp;Reintentar</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore</source>
+        <translation>&amp;Ignorar</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>&amp;Todo</translation>
+    </message>
+    <message>
+        <source>N&amp;o to All</source>
+        <translation>N&amp;o a todo</translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>Sí a &amp;todo</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmar</translation>
+    </message>
+    <message>
+        <source>&amp;Explain</source>
+        <translation>&amp;Explicar</translation>
+    </message>
+</context>
+<context>
+    <name>PageTables</name>
+    <message>
+        <source>Base Data</source>
+        <translation>Datos base</translation>
+    </message>
+    <message>
+        <source>Coefficient Matrix</source>
+        <translation>Matriz de coeficientes</translation>
+    </message>
+    <message>
+        <source>Simulation Results</source>
+        <translation>Resultados de la simulación</translation>
+    </message>
+    <message>
+        <source>Updated Data</source>
+        <translation>Datos actualizados</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>contributions to %1</source>
+        <translation>contribuciones a %1</translation>
+    </message>
+    <message>
+        <source>Euler %1</source>
+        <translation>Euler %1</translation>
+    </message>
+    <message>
+        <source>Figures</source>
+        <translation>Cifras</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>falló</translation>
+    </message>
+    <message>
+        <source>convergence of %1 (%2)</source>
+        <translation>convergencia de %1 (%2)</translation>
+    </message>
+    <message>
+        <source>WinVELMAR Printout: %1</source>
+        <translation>Impresión de WinVELMAR: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SimTab</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>Suite</name>
+    <message>
+        <source>Cannot delete: %1</source>
+        <translation>No se puede borrar: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write: %1</source>
+        <translation>No se puede escribir: %1</translation>
+    </message>
+    <message>
+        <source>Cannot get VARNOK version</source>
+        <translation>No se puede obtener la versión de VARNOK</translation>
+    </message>
+    <message>
+        <source>Source Code Version of VARNOK</source>
+        <translation>Versión de VARNOK en código fuente</translation>
+    </message>
+    <message>
+        <source>Executable-Image Version of VARNOK</source>
+        <translation>Versión ejecutable de VARNOK</translation>
+    </message>
+    <message>
+        <source>Unknown Version of VARNOK</source>
+        <translation>Versión desconocida de VARNOK</translation>
+    </message>
+    <message>
+        <source>VARNOK Release: %1</source>
+        <translation>Edición de VARNOK: %1</translation>
+    </message>
+    <message>
+        <source>Cannot locate VARNOK folder</source>
+        <translation>No se encuentra la carpeta de VARNOK</translation>
+    </message>
+    <message>
+        <source>VARNOK folder: %1</source>
+        <translation>Carpeta de VARNOK: %1</translation>
+    </message>
+    <message>
+        <source>Cannot locate %1</source>
+        <translation>No se encuentra %1</translation>
+    </message>
+    <message>
+        <source>Cannot run %1</source>
+        <translation>No se puede ejecutar %1</translation>
+    </message>
+    <message>
+        <source>cannot locate: %1</source>
+        <translation>no se encuentra: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TxrAboutBox</name>
+    <message>
+        <source>Licence: GNU GPL version 3 or later (GPL-3.0-or-later), without any warranty</source>
+        <translation>Licencia: GNU GPL versión 3 o posterior (GPL-3.0-or-later), sin ninguna garantía</translation>
+    </message>
+    <message>
+        <source> About %1</source>
+        <translation> Acerca de %1</translation>
+    </message>
+    <message>
+        <source>Written and maintained by</source>
+        <translation>Escrito y mantenido por</translation>
+    </message>
+    <message>
+        <source>The WinVELMAR project</source>
+        <translation>El proyecto WinVELMAR</translation>
+    </message>
+    <message>
+        <source>Teaching software for applied economic modelling</source>
+        <translation>Programa docente de modelización económica aplicada</translation>
+    </message>
+    <message>
+        <source>Language: %1</source>
+        <translation>Idioma: %1</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Archivo: %1</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>&amp;Diagnostics</source>
+        <translation>&amp;Diagnóstico</translation>
+    </message>
+    <message>
+        <source>Please wait</source>
+        <translation>Espere, por favor</translation>
+    </message>
+    <message>
+        <source>Could not launch %1</source>
+        <translation>No se pudo abrir %1</translation>
+    </message>
+    <message>
+        <source>Version %1,  %2</source>
+        <translation>Versión %1,  %2</translation>
+    </message>
+</context>
+<context>
+    <name>TxrDiagForm</name>
+    <message>
+        <source> Diagnostics</source>
+        <translation> Diagnóstico</translation>
+    </message>
+    <message>
+        <source>If you would like to report a problem, please copy the contents of the memo below into your email describing the problem, or save the contents as a file and attach it.</source>
+        <translation>Si desea informar de un problema, copie el contenido del cuadro de abajo en el correo en que lo describe, o guárdelo en un archivo y adjúntelo.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source> Save Diagnostic File</source>
+        <translation> Guardar el archivo de diagnóstico</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Archivos de texto (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TxtFile</name>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>No se puede crear el archivo %1</translation>
+    </message>
+    <message>
+        <source>Cannot close file</source>
+        <translation>No se puede cerrar el archivo</translation>
+    </message>
+</context>
+<context>
+    <name>kv</name>
+    <message>
+        <source>Almost nothing in this closure fixes %1: it can take any value while breaking the equations only very slightly.</source>
+        <translation>Casi nada en este cierre determina %1: puede tomar cualquier valor incumpliendo las ecuaciones solo muy levemente.</translation>
+    </message>
+    <message>
+        <source>Nothing in this closure fixes %1: it can take any value without breaking any equation.</source>
+        <translation>Nada en este cierre determina %1: puede tomar cualquier valor sin incumplir ninguna ecuación.</translation>
+    </message>
+    <message>
+        <source>Almost nothing in this closure fixes the price level: %1 can all rise by the same percentage while breaking the equations only very slightly.</source>
+        <translation>Casi nada en este cierre determina el nivel de precios: %1 pueden subir todos en el mismo porcentaje incumpliendo las ecuaciones solo muy levemente.</translation>
+    </message>
+    <message>
+        <source>Nothing in this closure fixes the price level: %1 can all rise by the same percentage without breaking any equation.</source>
+        <translation>Nada en este cierre determina el nivel de precios: %1 pueden subir todos en el mismo porcentaje sin incumplir ninguna ecuación.</translation>
+    </message>
+    <message>
+        <source>Almost nothing in this closure fixes the common level of %1: they can all rise by the same percentage while breaking the equations only very slightly.</source>
+        <translation>Casi nada en este cierre determina el nivel común de %1: pueden subir todos en el mismo porcentaje incumpliendo las ecuaciones solo muy levemente.</translation>
+    </message>
+    <message>
+        <source>Nothing in this closure fixes the common level of %1: they can all rise by the same percentage without breaking any equation.</source>
+        <translation>Nada en este cierre determina el nivel común de %1: pueden subir todos en el mismo porcentaje sin incumplir ninguna ecuación.</translation>
+    </message>
+    <message>
+        <source>Almost nothing in this closure fixes %1: they can change together, in the proportions %2, while breaking the equations only very slightly.</source>
+        <translation>Casi nada en este cierre determina %1: pueden variar juntos, en las proporciones %2, incumpliendo las ecuaciones solo muy levemente.</translation>
+    </message>
+    <message>
+        <source>Nothing in this closure fixes %1: they can change together, in the proportions %2, without breaking any equation.</source>
+        <translation>Nada en este cierre determina %1: pueden variar juntos, en las proporciones %2, sin incumplir ninguna ecuación.</translation>
+    </message>
+    <message>
+        <source>Equation %1 contains no endogenous variable.</source>
+        <translation>La ecuación %1 no contiene ninguna variable endógena.</translation>
+    </message>
+    <message>
+        <source>Equation %1 contains no endogenous variable: it fixes the exogenous %2 at 0.</source>
+        <translation>La ecuación %1 no contiene ninguna variable endógena: fija la variable exógena %2 en 0.</translation>
+    </message>
+    <message>
+        <source>Equation %1 contains no endogenous variable: it ties the exogenous %2 together.</source>
+        <translation>La ecuación %1 no contiene ninguna variable endógena: liga entre sí las variables exógenas %2.</translation>
+    </message>
+    <message>
+        <source>This closure can be solved, but its results are unreliable: %1.</source>
+        <translation>Este cierre tiene solución, pero sus resultados no son fiables: %1.</translation>
+    </message>
+    <message>
+        <source>No single exchange makes this closure reliable: it needs at least %1 exchanges, one for each of the combinations above.</source>
+        <translation>Ningún intercambio por sí solo hace fiable este cierre: hacen falta al menos %1 intercambios, uno por cada una de las combinaciones anteriores.</translation>
+    </message>
+    <message>
+        <source>No single exchange makes this closure solvable: it needs at least %1 exchanges, one for each of the combinations above.</source>
+        <translation>Ningún intercambio por sí solo hace resoluble este cierre: hacen falta al menos %1 intercambios, uno por cada una de las combinaciones anteriores.</translation>
+    </message>
+    <message>
+        <source>No single exchange makes this closure reliable.</source>
+        <translation>Ningún intercambio por sí solo hace fiable este cierre.</translation>
+    </message>
+    <message>
+        <source>No single exchange makes this closure solvable.</source>
+        <translation>Ningún intercambio por sí solo hace resoluble este cierre.</translation>
+    </message>
+    <message>
+        <source>For example, exchanging %1 with %2 makes the closure reliable.</source>
+        <translation>Por ejemplo, intercambiar %1 por %2 hace fiable el cierre.</translation>
+    </message>
+    <message>
+        <source>For example, exchanging %1 with %2 makes the closure solvable.</source>
+        <translation>Por ejemplo, intercambiar %1 por %2 hace resoluble el cierre.</translation>
+    </message>
+    <message>
+        <source>Make one of them exogenous and %1 endogenous, for example by exchanging %2 with %3.</source>
+        <translation>Haga exógena una de ellas y endógena %1, por ejemplo intercambiando %2 por %3.</translation>
+    </message>
+    <message>
+        <source>Make one of them exogenous, for example by exchanging %1 with %2.</source>
+        <translation>Haga exógena una de ellas, por ejemplo intercambiando %1 por %2.</translation>
+    </message>
+    <message>
+        <source>its equations are nearly dependent (condition estimate %1)</source>
+        <translation>sus ecuaciones son casi dependientes (número de condición estimado: %1)</translation>
+    </message>
+    <message>
+        <source>beyond any bound</source>
+        <translation>ilimitado</translation>
+    </message>
+    <message>
+        <source>Domestic 1</source>
+        <translation>Nacional 1</translation>
+    </message>
+    <message>
+        <source>goods 2</source>
+        <translation>ídem 2</translation>
+    </message>
+    <message>
+        <source>Imported 1</source>
+        <translation>Importado 1</translation>
+    </message>
+    <message>
+        <source>Labour</source>
+        <translation>Trabajo</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Capital</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>Totales</translation>
+    </message>
+    <message>
+        <source>Make</source>
+        <translation>Matriz de</translation>
+    </message>
+    <message>
+        <source>matrix</source>
+        <translation>producción</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Subvenciones</translation>
+    </message>
+    <message>
+        <source>subsidies</source>
+        <translation>a la export.</translation>
+    </message>
+    <message>
+        <source>Ind. 1</source>
+        <translation>Ind. 1</translation>
+    </message>
+    <message>
+        <source>Ind. 2</source>
+        <translation>Ind. 2</translation>
+    </message>
+    <message>
+        <source>Households</source>
+        <translation>Hogares</translation>
+    </message>
+    <message>
+        <source>Exports</source>
+        <translation>Exportaciones</translation>
+    </message>
+    <message>
+        <source>(Duty)</source>
+        <translation>(Arancel)</translation>
+    </message>
+    <message>
+        <source>Row totals</source>
+        <translation>Total de fila</translation>
+    </message>
+    <message>
+        <source>Domestic 2</source>
+        <translation>Nacional 2</translation>
+    </message>
+    <message>
+        <source>Imported 2</source>
+        <translation>Importado 2</translation>
+    </message>
+    <message>
+        <source>Make matrix good 1</source>
+        <translation>Matriz de producción, bien 1</translation>
+    </message>
+    <message>
+        <source>Make matrix good 2</source>
+        <translation>Matriz de producción, bien 2</translation>
+    </message>
+    <message>
+        <source>%1 would be 0</source>
+        <translation>%1 sería 0</translation>
+    </message>
+    <message>
+        <source>%1 would add up to 0</source>
+        <translation>%1 sumarían 0</translation>
+    </message>
+    <message>
+        <source>%1 would both be 0</source>
+        <translation>%1 serían ambos 0</translation>
+    </message>
+    <message>
+        <source>%1 would all be 0</source>
+        <translation>%1 serían todos 0</translation>
+    </message>
+    <message>
+        <source>%1 and %2 of %3</source>
+        <translation>%1 y %2 de %3</translation>
+    </message>
+    <message>
+        <source>Industry %1 would use no good %2 at all: its input shares are undefined</source>
+        <translation>La industria %1 no usaría nada del bien %2: sus participaciones de insumos quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>%1. %2.</source>
+        <translation>%1. %2.</translation>
+    </message>
+    <message>
+        <source>Export subsidy of good %1</source>
+        <translation>Subvención a la exportación del bien %1</translation>
+    </message>
+    <message>
+        <source>Export elasticity of good %1</source>
+        <translation>Elasticidad de exportación del bien %1</translation>
+    </message>
+    <message>
+        <source>Export block of good %1, %2</source>
+        <translation>Bloque de exportación del bien %1, %2</translation>
+    </message>
+    <message>
+        <source>Totals of Ind. 1</source>
+        <translation>Totales de Ind. 1</translation>
+    </message>
+    <message>
+        <source>Industry 1 would have no costs at all: its cost shares are undefined</source>
+        <translation>La industria 1 no tendría ningún coste: sus participaciones en los costes quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>Totals of Ind. 2</source>
+        <translation>Totales de Ind. 2</translation>
+    </message>
+    <message>
+        <source>Industry 2 would have no costs at all: its cost shares are undefined</source>
+        <translation>La industria 2 no tendría ningún coste: sus participaciones en los costes quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>Row totals of Domestic 1</source>
+        <translation>Total de fila de Nacional 1</translation>
+    </message>
+    <message>
+        <source>Domestic good 1 would have no sales at all: its sales shares are undefined</source>
+        <translation>El bien nacional 1 no tendría ninguna venta: sus participaciones en las ventas quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>Row totals of Domestic 2</source>
+        <translation>Total de fila de Nacional 2</translation>
+    </message>
+    <message>
+        <source>Domestic good 2 would have no sales at all: its sales shares are undefined</source>
+        <translation>El bien nacional 2 no tendría ninguna venta: sus participaciones en las ventas quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>Row totals of Imported 1 and Imported 2</source>
+        <translation>Total de fila de Importado 1 e Importado 2</translation>
+    </message>
+    <message>
+        <source>There would be no imports at all: the import shares are undefined</source>
+        <translation>No habría ninguna importación: las participaciones de las importaciones quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>Imported 1 of Ind. 1, Ind. 2 and Households</source>
+        <translation>Importado 1 de Ind. 1, Ind. 2 y Hogares</translation>
+    </message>
+    <message>
+        <source>Nobody would buy imported good 1: its purchase shares are undefined</source>
+        <translation>Nadie compraría el bien importado 1: sus participaciones en las compras quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>Imported 2 of Ind. 1, Ind. 2 and Households</source>
+        <translation>Importado 2 de Ind. 1, Ind. 2 y Hogares</translation>
+    </message>
+    <message>
+        <source>Nobody would buy imported good 2: its purchase shares are undefined</source>
+        <translation>Nadie compraría el bien importado 2: sus participaciones en las compras quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>Exports of Domestic 1 and Domestic 2 with their export subsidies</source>
+        <translation>Exportaciones de Nacional 1 y Nacional 2 con sus subvenciones a la exportación</translation>
+    </message>
+    <message>
+        <source>There would be no exports at all: the export shares are undefined</source>
+        <translation>No habría ninguna exportación: las participaciones de las exportaciones quedan indefinidas</translation>
+    </message>
+    <message>
+        <source>Johansen (1-step)</source>
+        <translation>Johansen (1 paso)</translation>
+    </message>
+    <message>
+        <source>Euler 4-step</source>
+        <translation>Euler 4 pasos</translation>
+    </message>
+    <message>
+        <source>Euler 16-step</source>
+        <translation>Euler 16 pasos</translation>
+    </message>
+    <message>
+        <source>Euler 2-4-8 extrapolation</source>
+        <translation>Extrapolación de Euler 2-4-8</translation>
+    </message>
+    <message>
+        <source>Euler 8-16-32 extrapolation</source>
+        <translation>Extrapolación de Euler 8-16-32</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 y %2</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 o %2</translation>
+    </message>
+    <message>
+        <source>H&apos;hold demand, dom. good 1</source>
+        <translation>Demanda hogares, bien nac. 1</translation>
+    </message>
+    <message>
+        <source>H&apos;hold demand, imp. good 1</source>
+        <translation>Demanda hogares, bien imp. 1</translation>
+    </message>
+    <message>
+        <source>H&apos;hold demand, dom. good 2</source>
+        <translation>Demanda hogares, bien nac. 2</translation>
+    </message>
+    <message>
+        <source>H&apos;hold demand, imp. good 2</source>
+        <translation>Demanda hogares, bien imp. 2</translation>
+    </message>
+    <message>
+        <source>Household expenditure level</source>
+        <translation>Nivel de gasto de los hogares</translation>
+    </message>
+    <message>
+        <source>Price of domestic good 1, $A</source>
+        <translation>Precio del bien nacional 1, $A</translation>
+    </message>
+    <message>
+        <source>Price of imported good 1, $A</source>
+        <translation>Precio del bien importado 1, $A</translation>
+    </message>
+    <message>
+        <source>Price of domestic good 2, $A</source>
+        <translation>Precio del bien nacional 2, $A</translation>
+    </message>
+    <message>
+        <source>Price of imported good 2, $A</source>
+        <translation>Precio del bien importado 2, $A</translation>
+    </message>
+    <message>
+        <source>Price of domestic good 1, $US</source>
+        <translation>Precio del bien nacional 1, $US</translation>
+    </message>
+    <message>
+        <source>Price of domestic good 2, $US</source>
+        <translation>Precio del bien nacional 2, $US</translation>
+    </message>
+    <message>
+        <source>Price of imported good 1, $US</source>
+        <translation>Precio del bien importado 1, $US</translation>
+    </message>
+    <message>
+        <source>Price of imported good 2, $US</source>
+        <translation>Precio del bien importado 2, $US</translation>
+    </message>
+    <message>
+        <source>Exports of good 1</source>
+        <translation>Exportaciones del bien 1</translation>
+    </message>
+    <message>
+        <source>Exports of good 2</source>
+        <translation>Exportaciones del bien 2</translation>
+    </message>
+    <message>
+        <source>Shift in foreign demand, good 1</source>
+        <translation>Desplazamiento de la demanda externa, bien 1</translation>
+    </message>
+    <message>
+        <source>Shift in foreign demand, good 2</source>
+        <translation>Desplazamiento de la demanda externa, bien 2</translation>
+    </message>
+    <message>
+        <source>Industry 1 activity level</source>
+        <translation>Nivel de actividad de la industria 1</translation>
+    </message>
+    <message>
+        <source>Industry 2 activity level</source>
+        <translation>Nivel de actividad de la industria 2</translation>
+    </message>
+    <message>
+        <source>Output of good 1 by ind. 1</source>
+        <translation>Producción del bien 1 por la ind. 1</translation>
+    </message>
+    <message>
+        <source>Output of good 2 by ind. 1</source>
+        <translation>Producción del bien 2 por la ind. 1</translation>
+    </message>
+    <message>
+        <source>Output of good 1 by ind. 2</source>
+        <translation>Producción del bien 1 por la ind. 2</translation>
+    </message>
+    <message>
+        <source>Output of good 2 by ind. 2</source>
+        <translation>Producción del bien 2 por la ind. 2</translation>
+    </message>
+    <message>
+        <source>Demand, dom. good 1 by ind. 1</source>
+        <translation>Demanda de bien nac. 1 de la ind. 1</translation>
+    </message>
+    <message>
+        <source>Demand, imp. good 1 by ind. 1</source>
+        <translation>Demanda de bien imp. 1 de la ind. 1</translation>
+    </message>
+    <message>
+        <source>Demand, dom. good 2 by ind. 1</source>
+        <translation>Demanda de bien nac. 2 de la ind. 1</translation>
+    </message>
+    <message>
+        <source>Demand, imp. good 2 by ind. 1</source>
+        <translation>Demanda de bien imp. 2 de la ind. 1</translation>
+    </message>
+    <message>
+        <source>Demand, labour by ind. 1</source>
+        <translation>Demanda de trabajo de la ind. 1</translation>
+    </message>
+    <message>
+        <source>Demand, capital by ind. 1</source>
+        <translation>Demanda de capital de la ind. 1</translation>
+    </message>
+    <message>
+        <source>Demand, dom. good 1 by ind. 2</source>
+        <translation>Demanda de bien nac. 1 de la ind. 2</translation>
+    </message>
+    <message>
+        <source>Demand, imp. good 1 by ind. 2</source>
+        <translation>Demanda de bien imp. 1 de la ind. 2</translation>
+    </message>
+    <message>
+        <source>Demand, dom. good 2 by ind. 2</source>
+        <translation>Demanda de bien nac. 2 de la ind. 2</translation>
+    </message>
+    <message>
+        <source>Demand, imp. good 2 by ind. 2</source>
+        <translation>Demanda de bien imp. 2 de la ind. 2</translation>
+    </message>
+    <message>
+        <source>Demand, labour by ind. 2</source>
+        <translation>Demanda de trabajo de la ind. 2</translation>
+    </message>
+    <message>
+        <source>Demand, capital by ind. 2</source>
+        <translation>Demanda de capital de la ind. 2</translation>
+    </message>
+    <message>
+        <source>Wage to labour</source>
+        <translation>Salario</translation>
+    </message>
+    <message>
+        <source>Capital rental rate in ind. 1</source>
+        <translation>Alquiler del capital en la ind. 1</translation>
+    </message>
+    <message>
+        <source>Capital rental rate in ind. 2</source>
+        <translation>Alquiler del capital en la ind. 2</translation>
+    </message>
+    <message>
+        <source>Exchange rate</source>
+        <translation>Tipo de cambio</translation>
+    </message>
+    <message>
+        <source>1+rate of export subsidy, good 1</source>
+        <translation>1+tasa de subvención a la export., bien 1</translation>
+    </message>
+    <message>
+        <source>1+rate of export subsidy, good 2</source>
+        <translation>1+tasa de subvención a la export., bien 2</translation>
+    </message>
+    <message>
+        <source>1+rate of import tax, good 1</source>
+        <translation>1+tasa de arancel, bien 1</translation>
+    </message>
+    <message>
+        <source>1+rate of import tax, good 2</source>
+        <translation>1+tasa de arancel, bien 2</translation>
+    </message>
+    <message>
+        <source>Aggregate employment</source>
+        <translation>Empleo agregado</translation>
+    </message>
+    <message>
+        <source>Supply of capital, ind. 1</source>
+        <translation>Oferta de capital, ind. 1</translation>
+    </message>
+    <message>
+        <source>Supply of capital, ind. 2</source>
+        <translation>Oferta de capital, ind. 2</translation>
+    </message>
+    <message>
+        <source>Aggregate imports, $US</source>
+        <translation>Importaciones agregadas, $US</translation>
+    </message>
+    <message>
+        <source>Aggregate exports, $US</source>
+        <translation>Exportaciones agregadas, $US</translation>
+    </message>
+    <message>
+        <source>DEL Balance of trade, $US</source>
+        <translation>DEL Balanza comercial, $US</translation>
+    </message>
+    <message>
+        <source>Consumer price index</source>
+        <translation>Índice de precios al consumo</translation>
+    </message>
+    <message>
+        <source>Wage shift</source>
+        <translation>Desplazamiento del salario</translation>
+    </message>
+    <message>
+        <source>Real Consumption</source>
+        <translation>Consumo real</translation>
+    </message>
+</context>
+</TS>
