@@ -203,7 +203,7 @@ TEST_F(KvSolveExplain, OptionsOnlyInJsonAndStepsInRange) {
         {{"--decompose", "--format", "long-csv"}, "kvsolve: --decompose: only with --format json"},
         {{"--explain", "--format", "long-csv"}, "kvsolve: --explain: only with --format json"},
         {{"--steps", "2", "--format", "long-csv"}, "kvsolve: --steps: only with --format json"},
-        {{"--equations", "--format", "csv"}, "kvsolve: --equations: only with --format json"},
+        {{"--equations", "--format", "long-csv"}, "kvsolve: --equations: only with --format json"},
         {{"--steps", "0"}, "kvsolve: --steps 0: the number of steps is from 1 to 10000"},
         {{"--steps", "10001"}, "kvsolve: --steps 10001: the number of steps is from 1 to 10000"},
     };
