@@ -25,6 +25,32 @@
     </message>
 </context>
 <context>
+    <name>ClosureExplanation</name>
+    <message>
+        <source>any of %1</source>
+        <extracomment>A choice of variables: &quot;any of p(11), p(12), phi&quot;.</extracomment>
+        <translation>cualquiera de %1</translation>
+    </message>
+    <message>
+        <source>Exchanges that make the closure reliable:</source>
+        <translation>Intercambios con los que el cierre es fiable:</translation>
+    </message>
+    <message>
+        <source>Exchanges that make the closure solvable:</source>
+        <translation>Intercambios con los que el cierre tiene solución:</translation>
+    </message>
+    <message>
+        <source>%1 and %2 (undoes your last exchange)</source>
+        <extracomment>An exchange of the closure: &quot;- phi and x(11)3 (undoes your last exchange)&quot;.</extracomment>
+        <translation>%1 y %2 (deshace su último intercambio)</translation>
+    </message>
+    <message>
+        <source>%1 (made exogenous) with %2 (made endogenous)</source>
+        <extracomment>Exchanges of the closure: &quot;- any of p(11), phi (made exogenous) with x(11)3 (made endogenous)&quot;.</extracomment>
+        <translation>%1 (pasa a exógena) con %2 (pasa a endógena)</translation>
+    </message>
+</context>
+<context>
     <name>Documents</name>
     <message>
         <source>Could not launch %1</source>
@@ -224,6 +250,59 @@
     <message>
         <source>&amp;Explain</source>
         <translation>&amp;Explicar</translation>
+    </message>
+</context>
+<context>
+    <name>NumericEditor</name>
+    <message>
+        <source>no decimals</source>
+        <translation>sin decimales</translation>
+    </message>
+    <message>
+        <source>at most one decimal</source>
+        <translation>como mucho un decimal</translation>
+    </message>
+    <message>
+        <source>at most two decimals</source>
+        <translation>como mucho dos decimales</translation>
+    </message>
+    <message>
+        <source>at most three decimals</source>
+        <translation>como mucho tres decimales</translation>
+    </message>
+    <message>
+        <source>at most %1 decimals</source>
+        <translation>como mucho %1 decimales</translation>
+    </message>
+    <message>
+        <source>Values from %1 to %2, %3</source>
+        <extracomment>What a cell takes: &quot;Values from -100 to 1000, at most two decimals&quot;.</extracomment>
+        <translation>Valores de %1 a %2, %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be typed here</source>
+        <translation>Aquí no se puede escribir &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>At most %1 characters</source>
+        <translation>Como mucho %1 caracteres</translation>
+    </message>
+    <message>
+        <source>The minus sign goes first</source>
+        <translation>El signo menos va delante</translation>
+    </message>
+    <message>
+        <source>Only one decimal point</source>
+        <translation>Solo un punto decimal</translation>
+    </message>
+    <message>
+        <source>Too many decimals</source>
+        <translation>Demasiados decimales</translation>
+    </message>
+    <message>
+        <source>%1. Esc restores the stored value</source>
+        <extracomment>&quot;Values from -100 to 1000, at most two decimals. Esc restores the stored value&quot;.</extracomment>
+        <translation>%1. Esc recupera el valor guardado</translation>
     </message>
 </context>
 <context>
@@ -990,6 +1069,29 @@ Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: d
     </message>
 </context>
 <context>
+    <name>TTableDialog</name>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Guardar...</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+</context>
+<context>
     <name>TTableauPage</name>
     <message>
         <source>Click an equation&apos;s number to see the equation with its terms</source>
@@ -1003,6 +1105,14 @@ Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: d
     <message>
         <source>&amp;Equations of %1...</source>
         <translation>&amp;Ecuaciones de %1...</translation>
+    </message>
+    <message>
+        <source>Coefficient Matrix</source>
+        <translation>Matriz de coeficientes</translation>
+    </message>
+    <message>
+        <source>Use the scrollbars to move through the table</source>
+        <translation>Use las barras de desplazamiento para recorrer la tabla</translation>
     </message>
 </context>
 <context>
