@@ -169,10 +169,6 @@ TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
 
 namespace {
 
-QString EquationsText(const char* text) {
-    return QCoreApplication::translate("kv::EquationsTable", text);
-}
-
 constexpr int EquationsColumns = 5;
 
 } // namespace
@@ -195,16 +191,18 @@ TEquationsTable EquationsTable(const TEquationsView& view) {
         cells->push_back(std::move(texts));
         roles->push_back(row.Kind);
     };
-    cells->push_back({EquationsText("Term"), EquationsText("Coefficient"), EquationsText("Value"),
-                      EquationsText("Product"), EquationsText("Coefficient in flows")});
+    cells->push_back({TPageTexts::tr("Term"), TPageTexts::tr("Coefficient"),
+                      TPageTexts::tr("Value"), TPageTexts::tr("Product"),
+                      TPageTexts::tr("Coefficient in flows")});
     roles->push_back(erHeading);
     const std::size_t set = static_cast<std::size_t>(view.Set);
     for (const TVariableEquation& e : view.Equations) {
         const Equation eq = e.Terms.Eq;
         //: The heading of an equation: its number and title.
-        add({erHeading, eq, 0}, {EquationsText("Equation %1: %2")
-                                     .arg(eq)
-                                     .arg(QString::fromStdString(EquationDocOf(eq).Title))});
+        const QString heading = TPageTexts::tr("Equation %1: %2")
+                                    .arg(eq)
+                                    .arg(QString::fromStdString(EquationDocOf(eq).Title));
+        add({erHeading, eq, 0}, {heading});
         if (view.For == 0) {
             for (const TEquationTerm& term : TermsBySize(e.Terms, view.Set)) {
                 add({erTerm, eq, term.Var},
@@ -214,7 +212,7 @@ TEquationsTable EquationsTable(const TEquationsView& view) {
             }
             if (view.HasValues) {
                 add({erResidual, eq, 0},
-                    {EquationsText("Residual"), {}, {}, number(e.Terms.Residual[set], 3), {}});
+                    {TPageTexts::tr("Residual"), {}, {}, number(e.Terms.Residual[set], 3), {}});
             }
             continue;
         }
@@ -222,8 +220,8 @@ TEquationsTable EquationsTable(const TEquationsView& view) {
         const QString name = QString::fromStdString(VarName(view.For));
         if (!solved.Solvable) {
             //: A variable whose coefficient in an equation is zero with the coefficients chosen.
-            add({erNote, eq, view.For},
-                {EquationsText("%1 has the coefficient 0 here").arg(name), {}, {}, {}, {}});
+            const QString note = TPageTexts::tr("%1 has the coefficient 0 here").arg(name);
+            add({erNote, eq, view.For}, {note});
             continue;
         }
         for (const TSolvedPart& part : solved.Parts) {
@@ -233,10 +231,10 @@ TEquationsTable EquationsTable(const TEquationsView& view) {
         }
         if (view.HasValues) {
             add({erResidual, eq, 0},
-                {EquationsText("Residual"), {}, {}, number(solved.ResidualPart, 3), {}});
+                {TPageTexts::tr("Residual"), {}, {}, number(solved.ResidualPart, 3), {}});
             //: The row that adds up the parts of the variable solved for.
-            add({erSum, eq, view.For},
-                {EquationsText("Sum: %1").arg(name), {}, {}, number(solved.Value, 3), {}});
+            const QString sum = TPageTexts::tr("Sum: %1").arg(name);
+            add({erSum, eq, view.For}, {sum, {}, {}, number(solved.Value, 3), {}});
         }
     }
     const int rows = static_cast<int>(cells->size());

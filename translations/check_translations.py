@@ -2,9 +2,9 @@
 """Checks that the program's texts are translatable and translated.
 
 Usage:
-  check_translations.py texts FOLDER...
-      Scans the C++ sources of each folder (its tests/ left out) for texts a
-      user sees that do not go through Qt's translation:
+  check_translations.py texts SOURCE...
+      Scans the C++ sources (files, or folders with their tests/ left out)
+      for texts a user sees that do not go through Qt's translation:
       - a string literal with a letter given to a call that shows it
         (setText, setWindowTitle, addAction, ShowMessageDialog, new QLabel,
         ...; the table USER_TEXT_CALLS below), outside tr(), translate() and
@@ -255,7 +255,9 @@ def source_files(roots):
 
 
 def check_texts(folders):
-    findings = []
+    # A file or folder named but not there (renamed, removed) is reported, so
+    # that the list of checked sources stays true.
+    findings = ["%s: no such file or folder" % root for root in folders if not os.path.exists(root)]
     for path in source_files(folders):
         with open(path, encoding="utf-8") as f:
             findings += scan_source(path, f.read())

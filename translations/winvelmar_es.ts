@@ -25,6 +25,32 @@
     </message>
 </context>
 <context>
+    <name>ClosureExplanation</name>
+    <message>
+        <source>any of %1</source>
+        <extracomment>A choice of variables: &quot;any of p(11), p(12), phi&quot;.</extracomment>
+        <translation>cualquiera de %1</translation>
+    </message>
+    <message>
+        <source>Exchanges that make the closure reliable:</source>
+        <translation>Intercambios con los que el cierre es fiable:</translation>
+    </message>
+    <message>
+        <source>Exchanges that make the closure solvable:</source>
+        <translation>Intercambios con los que el cierre tiene solución:</translation>
+    </message>
+    <message>
+        <source>%1 and %2 (undoes your last exchange)</source>
+        <extracomment>An exchange of the closure: &quot;- phi and x(11)3 (undoes your last exchange)&quot;.</extracomment>
+        <translation>%1 y %2 (deshace su último intercambio)</translation>
+    </message>
+    <message>
+        <source>%1 (made exogenous) with %2 (made endogenous)</source>
+        <extracomment>Exchanges of the closure: &quot;- any of p(11), phi (made exogenous) with x(11)3 (made endogenous)&quot;.</extracomment>
+        <translation>%1 (pasa a exógena) con %2 (pasa a endógena)</translation>
+    </message>
+</context>
+<context>
     <name>Documents</name>
     <message>
         <source>Could not launch %1</source>
@@ -227,6 +253,59 @@
     </message>
 </context>
 <context>
+    <name>NumericEditor</name>
+    <message>
+        <source>no decimals</source>
+        <translation>sin decimales</translation>
+    </message>
+    <message>
+        <source>at most one decimal</source>
+        <translation>como mucho un decimal</translation>
+    </message>
+    <message>
+        <source>at most two decimals</source>
+        <translation>como mucho dos decimales</translation>
+    </message>
+    <message>
+        <source>at most three decimals</source>
+        <translation>como mucho tres decimales</translation>
+    </message>
+    <message>
+        <source>at most %1 decimals</source>
+        <translation>como mucho %1 decimales</translation>
+    </message>
+    <message>
+        <source>Values from %1 to %2, %3</source>
+        <extracomment>What a cell takes: &quot;Values from -100 to 1000, at most two decimals&quot;.</extracomment>
+        <translation>Valores de %1 a %2, %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be typed here</source>
+        <translation>Aquí no se puede escribir &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>At most %1 characters</source>
+        <translation>Como mucho %1 caracteres</translation>
+    </message>
+    <message>
+        <source>The minus sign goes first</source>
+        <translation>El signo menos va delante</translation>
+    </message>
+    <message>
+        <source>Only one decimal point</source>
+        <translation>Solo un punto decimal</translation>
+    </message>
+    <message>
+        <source>Too many decimals</source>
+        <translation>Demasiados decimales</translation>
+    </message>
+    <message>
+        <source>%1. Esc restores the stored value</source>
+        <extracomment>&quot;Values from -100 to 1000, at most two decimals. Esc restores the stored value&quot;.</extracomment>
+        <translation>%1. Esc recupera el valor guardado</translation>
+    </message>
+</context>
+<context>
     <name>PageTables</name>
     <message>
         <source>Base Data</source>
@@ -271,6 +350,45 @@
     <message>
         <source>WinVELMAR Printout: %1</source>
         <translation>Impresión de WinVELMAR: %1</translation>
+    </message>
+    <message>
+        <source>Term</source>
+        <translation>Término</translation>
+    </message>
+    <message>
+        <source>Coefficient</source>
+        <translation>Coeficiente</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Coefficient in flows</source>
+        <translation>Coeficiente en flujos</translation>
+    </message>
+    <message>
+        <source>Equation %1: %2</source>
+        <extracomment>The heading of an equation: its number and title.</extracomment>
+        <translation>Ecuación %1: %2</translation>
+    </message>
+    <message>
+        <source>Residual</source>
+        <translation>Residuo</translation>
+    </message>
+    <message>
+        <source>%1 has the coefficient 0 here</source>
+        <extracomment>A variable whose coefficient in an equation is zero with the coefficients chosen.</extracomment>
+        <translation>%1 tiene aquí el coeficiente 0</translation>
+    </message>
+    <message>
+        <source>Sum: %1</source>
+        <extracomment>The row that adds up the parts of the variable solved for.</extracomment>
+        <translation>Suma: %1</translation>
     </message>
 </context>
 <context>
@@ -329,6 +447,672 @@
     <message>
         <source>cannot locate: %1</source>
         <translation>no se encuentra: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TEquationsDialog</name>
+    <message>
+        <source>Equations</source>
+        <translation>Ecuaciones</translation>
+    </message>
+    <message>
+        <source>Each equation and its terms; Enter on a term shows its variable&apos;s equations</source>
+        <translation>Cada ecuación y sus términos; Intro en un término muestra las ecuaciones de su variable</translation>
+    </message>
+    <message>
+        <source>Click a term&apos;s variable, or press Enter on its row, to see its equations</source>
+        <translation>Haga clic en la variable de un término, o pulse Intro en su fila, para ver sus ecuaciones</translation>
+    </message>
+    <message>
+        <source>What moved it</source>
+        <translation>Qué la movió</translation>
+    </message>
+    <message>
+        <source>Values of the solution</source>
+        <translation>Valores de la solución</translation>
+    </message>
+    <message>
+        <source>none (coefficients of the Tableau page)</source>
+        <translation>ninguna (coeficientes de la página Coeficientes)</translation>
+    </message>
+    <message>
+        <source>&amp;Values of:</source>
+        <translation>&amp;Valores de:</translation>
+    </message>
+    <message>
+        <source>Coefficients</source>
+        <translation>Coeficientes</translation>
+    </message>
+    <message>
+        <source>Initial database</source>
+        <translation>Base de datos inicial</translation>
+    </message>
+    <message>
+        <source>Updated database</source>
+        <translation>Base de datos actualizada</translation>
+    </message>
+    <message>
+        <source>Average of the two</source>
+        <translation>Media de las dos</translation>
+    </message>
+    <message>
+        <source>C&amp;oefficients of:</source>
+        <translation>C&amp;oeficientes de:</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Atrás</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Back to the equations shown before (Alt+Left)</source>
+        <translation>Vuelve a las ecuaciones mostradas antes (Alt+Izquierda)</translation>
+    </message>
+    <message>
+        <source>The equation in symbols and in words</source>
+        <translation>La ecuación en símbolos y en palabras</translation>
+    </message>
+    <message>
+        <source>Equations of %1</source>
+        <translation>Ecuaciones de %1</translation>
+    </message>
+    <message>
+        <source>Equation %1</source>
+        <translation>Ecuación %1</translation>
+    </message>
+    <message>
+        <source>%1 (coefficients of the Tableau page)</source>
+        <extracomment>A window&apos;s title: &quot;Equations of x(11)4 (coefficients of the Tableau page)&quot;.</extracomment>
+        <translation>%1 (coeficientes de la página Coeficientes)</translation>
+    </message>
+    <message>
+        <source>initial coefficients</source>
+        <translation>coeficientes iniciales</translation>
+    </message>
+    <message>
+        <source>updated coefficients</source>
+        <translation>coeficientes actualizados</translation>
+    </message>
+    <message>
+        <source>average coefficients</source>
+        <translation>coeficientes medios</translation>
+    </message>
+    <message>
+        <source>%1 in %2 (%3)</source>
+        <extracomment>A window&apos;s title: &quot;Equations of x(11)4 in Sim 1 (initial coefficients)&quot;.</extracomment>
+        <translation>%1 en %2 (%3)</translation>
+    </message>
+    <message>
+        <source>This solution does not solve again from its inputs, so the database it ended with is not known</source>
+        <translation>Esta solución no se puede volver a calcular a partir de sus datos de entrada, así que no se conoce la base de datos con la que terminó</translation>
+    </message>
+    <message>
+        <source>The coefficients of the database the solution started from, of the database it ended with, or the mean of the two</source>
+        <translation>Los coeficientes de la base de datos de la que partió la solución, los de la base de datos con la que terminó, o la media de los dos</translation>
+    </message>
+    <message>
+        <source>Equation %1 (%2) with the coefficients of the Tableau page; the largest coefficient is that of %3 (%4).</source>
+        <translation>Ecuación %1 (%2) con los coeficientes de la página Coeficientes; el mayor coeficiente es el de %3 (%4).</translation>
+    </message>
+    <message>
+        <source>Equation %1 (%2) with the values of %3: its terms add up to the residual %4; the largest is that of %5 (%6 × %7 = %8).</source>
+        <translation>Ecuación %1 (%2) con los valores de %3: sus términos suman el residuo %4; el mayor es el de %5 (%6 × %7 = %8).</translation>
+    </message>
+    <message>
+        <source>The equations in which %1 appears, with the coefficients of the Tableau page. Solve an experiment to see how much each term moves it.</source>
+        <translation>Las ecuaciones en las que aparece %1, con los coeficientes de la página Coeficientes. Resuelva un experimento para ver cuánto la mueve cada término.</translation>
+    </message>
+    <message>
+        <source>%1 is exogenous in %2: its value %3 is the shock given to it, not a result of the equations, which show how it moves the other variables.</source>
+        <translation>%1 es exógena en %2: su valor %3 es el choque que recibe, no un resultado de las ecuaciones, que muestran cómo mueve a las demás variables.</translation>
+    </message>
+    <message>
+        <source>%1 changed by %2 in %3; with these coefficients equation %4 (%5) does not give it, as its coefficient there is 0.</source>
+        <translation>%1 cambió %2 en %3; con estos coeficientes la ecuación %4 (%5) no la determina, porque su coeficiente en ella es 0.</translation>
+    </message>
+    <message>
+        <source>%1 did not change in %2 (equation %3, %4).</source>
+        <translation>%1 no cambió en %2 (ecuación %3, %4).</translation>
+    </message>
+    <message>
+        <source>%1 rose %2 in %3, mainly through %4 (%5 × %6 = %7) by equation %8, %9.</source>
+        <extracomment>&quot;x(11)4 rose 7.666 % in Sim 1, mainly through p*(11) (-3.833 % × -2.000 = 7.666) by equation 5, Export demand for good 1.&quot;</extracomment>
+        <translation>%1 subió un %2 en %3, sobre todo a través de %4 (%5 × %6 = %7) según la ecuación %8, %9.</translation>
+    </message>
+    <message>
+        <source>%1 fell %2 in %3, mainly through %4 (%5 × %6 = %7) by equation %8, %9.</source>
+        <translation>%1 bajó un %2 en %3, sobre todo a través de %4 (%5 × %6 = %7) según la ecuación %8, %9.</translation>
+    </message>
+    <message>
+        <source>With these coefficients the linear equation misses %1 of it (the residual).</source>
+        <translation>Con estos coeficientes la ecuación lineal deja sin explicar %1 (el residuo).</translation>
+    </message>
+    <message>
+        <source>Equation %1: %2</source>
+        <translation>Ecuación %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 = %2, %3</source>
+        <extracomment>A named quantity of an equation: &quot;r1 = 1 / η1 (1000 when η1 is 0), inverse of the export demand elasticity of good 1&quot;.</extracomment>
+        <translation>%1 = %2, %3</translation>
+    </message>
+    <message>
+        <source>where %1.</source>
+        <translation>donde %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TExerciseDialog</name>
+    <message>
+        <source>Edit Exercise</source>
+        <translation>Editar ejercicio</translation>
+    </message>
+    <message>
+        <source>&amp;Database</source>
+        <translation>&amp;Base de datos</translation>
+    </message>
+    <message>
+        <source>C&amp;losure</source>
+        <translation>Ci&amp;erre</translation>
+    </message>
+    <message>
+        <source>&amp;Shocks</source>
+        <translation>C&amp;hoques</translation>
+    </message>
+    <message>
+        <source>Lock the database</source>
+        <translation>Bloquear la base de datos</translation>
+    </message>
+    <message>
+        <source>Lock the closure</source>
+        <translation>Bloquear el cierre</translation>
+    </message>
+    <message>
+        <source>Lock the shocks</source>
+        <translation>Bloquear los choques</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Título:</translation>
+    </message>
+    <message>
+        <source>&amp;Instructions:</source>
+        <translation>&amp;Instrucciones:</translation>
+    </message>
+    <message>
+        <source>Solve &amp;with:</source>
+        <translation>&amp;Resolver con:</translation>
+    </message>
+    <message>
+        <source>Locked for the student:</source>
+        <translation>Bloqueado para el estudiante:</translation>
+    </message>
+    <message>
+        <source>Questions</source>
+        <translation>Preguntas</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>Aña&amp;dir</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Quitar</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>&amp;Subir</translation>
+    </message>
+    <message>
+        <source>Move Dow&amp;n</source>
+        <translation>Ba&amp;jar</translation>
+    </message>
+    <message>
+        <source>Add a question</source>
+        <translation>Añadir una pregunta</translation>
+    </message>
+    <message>
+        <source>Remove the question</source>
+        <translation>Quitar la pregunta</translation>
+    </message>
+    <message>
+        <source>Move the question up</source>
+        <translation>Subir la pregunta</translation>
+    </message>
+    <message>
+        <source>Move the question down</source>
+        <translation>Bajar la pregunta</translation>
+    </message>
+    <message>
+        <source>&amp;Question:</source>
+        <translation>&amp;Pregunta:</translation>
+    </message>
+    <message>
+        <source>&amp;Kind:</source>
+        <translation>Tip&amp;o:</translation>
+    </message>
+    <message>
+        <source>&amp;Variable:</source>
+        <translation>&amp;Variable:</translation>
+    </message>
+    <message>
+        <source>Tol&amp;erance (±, in the variable&apos;s units):</source>
+        <translation>Tolera&amp;ncia (±, en las unidades de la variable):</translation>
+    </message>
+    <message>
+        <source>Id (in &amp;marks and kvsolve):</source>
+        <translation>Id (en las notas y &amp;kvsolve):</translation>
+    </message>
+    <message>
+        <source>OK: keep the exercise</source>
+        <translation>Aceptar: conservar el ejercicio</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Value (within a tolerance)</source>
+        <translation>Valor (dentro de una tolerancia)</translation>
+    </message>
+    <message>
+        <source>Largest contribution (an exogenous variable)</source>
+        <translation>Mayor contribución (una variable exógena)</translation>
+    </message>
+    <message>
+        <source>Sign (up, down or unchanged)</source>
+        <translation>Signo (sube, baja o sin cambio)</translation>
+    </message>
+    <message>
+        <source>sign</source>
+        <translation>signo</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>valor</translation>
+    </message>
+    <message>
+        <source>largest contribution</source>
+        <translation>mayor contribución</translation>
+    </message>
+    <message>
+        <source>%1. %2 of %3: %4</source>
+        <translation>%1. %2 de %3: %4</translation>
+    </message>
+    <message>
+        <source>The exercise has no title.</source>
+        <translation>El ejercicio no tiene título.</translation>
+    </message>
+    <message>
+        <source>The instructions are longer than %1 characters.</source>
+        <translation>Las instrucciones tienen más de %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>Question %1 has no text.</source>
+        <translation>La pregunta %1 no tiene texto.</translation>
+    </message>
+    <message>
+        <source>Question %1 has no id.</source>
+        <translation>La pregunta %1 no tiene id.</translation>
+    </message>
+    <message>
+        <source>Question %1 has the id &quot;%2&quot; of an earlier question.</source>
+        <translation>La pregunta %1 tiene el id &quot;%2&quot; de una pregunta anterior.</translation>
+    </message>
+</context>
+<context>
+    <name>TExercisePanel</name>
+    <message>
+        <source>up</source>
+        <translation>sube</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>baja</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>sin cambio</translation>
+    </message>
+    <message>
+        <source>Chec&amp;k answers</source>
+        <translation>Co&amp;mprobar respuestas</translation>
+    </message>
+    <message>
+        <source>Check answers</source>
+        <translation>Comprobar respuestas</translation>
+    </message>
+    <message>
+        <source>the database</source>
+        <translation>la base de datos</translation>
+    </message>
+    <message>
+        <source>the closure</source>
+        <translation>el cierre</translation>
+    </message>
+    <message>
+        <source>the shocks</source>
+        <translation>los choques</translation>
+    </message>
+    <message>
+        <source>Method: %1.</source>
+        <translation>Método: %1.</translation>
+    </message>
+    <message>
+        <source>Locked: %1.</source>
+        <translation>Bloqueado: %1.</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Question %1</source>
+        <translation>Pregunta %1</translation>
+    </message>
+    <message>
+        <source>Question %1: %2</source>
+        <translation>Pregunta %1: %2</translation>
+    </message>
+    <message>
+        <source>your value</source>
+        <translation>su valor</translation>
+    </message>
+    <message>
+        <source>Question %1: your value</source>
+        <translation>Pregunta %1: su valor</translation>
+    </message>
+    <message>
+        <source>Question %1: the exogenous variable contributing most</source>
+        <translation>Pregunta %1: la variable exógena que más contribuye</translation>
+    </message>
+    <message>
+        <source>Why?</source>
+        <translation>¿Por qué?</translation>
+    </message>
+    <message>
+        <source>Why? Question %1</source>
+        <translation>¿Por qué? Pregunta %1</translation>
+    </message>
+    <message>
+        <source>Shows the contributions of the shocks to the results</source>
+        <translation>Muestra las contribuciones de los choques a los resultados</translation>
+    </message>
+    <message>
+        <source>Shows the equations of the variable in the solution</source>
+        <translation>Muestra las ecuaciones de la variable en la solución</translation>
+    </message>
+    <message>
+        <source>(choose a variable)</source>
+        <translation>(elija una variable)</translation>
+    </message>
+    <message>
+        <source>Solved with %1: answers given from now on are recorded as given after the solution. Check your answers.</source>
+        <translation>Resuelto con %1: las respuestas que dé a partir de ahora se registran como dadas después de la solución. Compruebe sus respuestas.</translation>
+    </message>
+    <message>
+        <source>Answer each question before you solve: answers given now are predictions. Then solve with %1 and check your answers.</source>
+        <translation>Responda a cada pregunta antes de resolver: las respuestas que dé ahora son predicciones. Después resuelva con %1 y compruebe sus respuestas.</translation>
+    </message>
+    <message>
+        <source>Solve the experiment with %1 first</source>
+        <translation>Resuelva antes el experimento con %1</translation>
+    </message>
+    <message>
+        <source>Not answered yet.</source>
+        <translation>Aún sin responder.</translation>
+    </message>
+    <message>
+        <source>Prediction: given before the solution.</source>
+        <translation>Predicción: dada antes de la solución.</translation>
+    </message>
+    <message>
+        <source>Given after the solution.</source>
+        <translation>Dada después de la solución.</translation>
+    </message>
+    <message>
+        <source>✔ Right. The model: %1</source>
+        <translation>✔ Correcta. El modelo: %1</translation>
+    </message>
+    <message>
+        <source>✘ Wrong. The model: %1</source>
+        <translation>✘ Incorrecta. El modelo: %1</translation>
+    </message>
+    <message>
+        <source>✘ Not answered. The model: %1</source>
+        <translation>✘ Sin responder. El modelo: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 right; %3 of %4 predictions right.</source>
+        <translation>%1 de %2 correctas; %3 de %4 predicciones correctas.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>no contributions known</source>
+        <translation>no se conocen las contribuciones</translation>
+    </message>
+    <message>
+        <source>%1 contributes most (%2 of %3)</source>
+        <translation>%1 es la que más contribuye (%2 de %3)</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source> &quot;%1&quot; is not a number: type the value you expect, such as 2.5</source>
+        <translation> &quot;%1&quot; no es un número: escriba el valor que espera, por ejemplo 2.5</translation>
+    </message>
+    <message>
+        <source>Singular matrix</source>
+        <translation>Matriz singular</translation>
+    </message>
+    <message>
+        <source>Negative flow arose during computation</source>
+        <translation>Apareció un flujo negativo durante el cálculo</translation>
+    </message>
+    <message>
+        <source>The answers cannot be checked: the exercise&apos;s experiment cannot be solved as it stands (%1).</source>
+        <translation>No se pueden comprobar las respuestas: el experimento del ejercicio no tiene solución tal como está (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>TExperimentDoc</name>
+    <message>
+        <source>answer to %1</source>
+        <translation>respuesta a %1</translation>
+    </message>
+    <message>
+        <source>exercise %1</source>
+        <translation>ejercicio %1</translation>
+    </message>
+    <message>
+        <source>removing the exercise</source>
+        <translation>eliminación del ejercicio</translation>
+    </message>
+</context>
+<context>
+    <name>TExperimentFiles</name>
+    <message>
+        <source>Save as Exercise</source>
+        <translation>Guardar como ejercicio</translation>
+    </message>
+</context>
+<context>
+    <name>TRecovery</name>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>no se puede crear la carpeta</translation>
+    </message>
+    <message>
+        <source>the folder cannot be written</source>
+        <translation>no se puede escribir en la carpeta</translation>
+    </message>
+    <message>
+        <source>its lock cannot be taken</source>
+        <translation>no se puede obtener su bloqueo</translation>
+    </message>
+</context>
+<context>
+    <name>TResultsPage</name>
+    <message>
+        <source>&amp;Equations of %1 in %2...</source>
+        <extracomment>&quot;Equations of x(11)4 in Sim 1...&quot;: why a result changed.</extracomment>
+        <translation>&amp;Ecuaciones de %1 en %2...</translation>
+    </message>
+</context>
+<context>
+    <name>TSDIAppForm</name>
+    <message>
+        <source>Your unsaved work is not being protected: its recovery copy cannot be kept in %1 (%2).<byte value="xd"/>
+Should WinVELMAR not end normally, the changes made since the experiment was last saved would be lost. Save the experiment to keep them.</source>
+        <translation>Su trabajo sin guardar no está protegido: su copia de recuperación no se puede guardar en %1 (%2).<byte value="xd"/>
+Si WinVELMAR no terminara normalmente, se perderían los cambios hechos desde la última vez que se guardó el experimento. Guarde el experimento para conservarlos.</translation>
+    </message>
+    <message>
+        <source>WinVELMAR did not end normally when it last ran.<byte value="xd"/>
+Restore the experiment with the changes you made then (last kept %1)?</source>
+        <translation>WinVELMAR no terminó normalmente la última vez que se ejecutó.<byte value="xd"/>
+¿Restaurar el experimento con los cambios que hizo entonces (guardados por última vez el %1)?</translation>
+    </message>
+    <message numerus="yes">
+        <source>WinVELMAR did not end normally in %n sessions, which left recovery copies of their unsaved work.<byte value="xd"/>
+Restore the copy last kept %1 (copy %2 of %n)?<byte value="xd"/>
+Yes: restore it (the other copies are kept for the next start). No: discard it. Cancel: keep every copy for the next start.</source>
+        <translation>
+            <numerusform>WinVELMAR no terminó normalmente en %n sesión, que dejó una copia de recuperación de su trabajo sin guardar.<byte value="xd"/>
+¿Restaurar la copia guardada por última vez el %1 (copia %2 de %n)?<byte value="xd"/>
+Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
+            <numerusform>WinVELMAR no terminó normalmente en %n sesiones, que dejaron copias de recuperación de su trabajo sin guardar.<byte value="xd"/>
+¿Restaurar la copia guardada por última vez el %1 (copia %2 de %n)?<byte value="xd"/>
+Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The recovery copy cannot be read:<byte value="xd"/>
+%1</source>
+        <translation>No se puede leer la copia de recuperación:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Exercise</source>
+        <translation>Ejercicio</translation>
+    </message>
+    <message>
+        <source>Exe&amp;rcise</source>
+        <translation>E&amp;jercicio</translation>
+    </message>
+    <message>
+        <source>Pose questions about the experiment, and answer them</source>
+        <translation>Plantear preguntas sobre el experimento, y responderlas</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Exercise...</source>
+        <translation>&amp;Editar ejercicio...</translation>
+    </message>
+    <message>
+        <source>Write the exercise: its title, instructions, method, locks and questions</source>
+        <translation>Escribir el ejercicio: su título, instrucciones, método, bloqueos y preguntas</translation>
+    </message>
+    <message>
+        <source>Save as E&amp;xercise...</source>
+        <translation>Guardar como e&amp;jercicio...</translation>
+    </message>
+    <message>
+        <source>Save the exercise to hand out, without solutions and answers</source>
+        <translation>Guardar el ejercicio para repartirlo, sin soluciones ni respuestas</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Exercise</source>
+        <translation>&amp;Quitar ejercicio</translation>
+    </message>
+    <message>
+        <source>Make the experiment a plain experiment again</source>
+        <translation>Convertir de nuevo el experimento en un experimento normal</translation>
+    </message>
+    <message>
+        <source>Exercise &amp;Panel</source>
+        <translation>&amp;Panel del ejercicio</translation>
+    </message>
+    <message>
+        <source>Show or hide the exercise beside the pages</source>
+        <translation>Mostrar u ocultar el ejercicio junto a las páginas</translation>
+    </message>
+    <message>
+        <source> The exercise locks the database: its cells cannot be changed.</source>
+        <translation> El ejercicio bloquea la base de datos: sus celdas no se pueden cambiar.</translation>
+    </message>
+    <message>
+        <source> The exercise locks the closure: no variables can be exchanged.</source>
+        <translation> El ejercicio bloquea el cierre: no se pueden intercambiar variables.</translation>
+    </message>
+    <message>
+        <source> The exercise locks the shocks: they cannot be changed.</source>
+        <translation> El ejercicio bloquea los choques: no se pueden cambiar.</translation>
+    </message>
+</context>
+<context>
+    <name>TSolvePage</name>
+    <message>
+        <source>The experiment title takes no control characters; each became a space</source>
+        <translation>El título del experimento no admite caracteres de control; cada uno se ha convertido en un espacio</translation>
+    </message>
+</context>
+<context>
+    <name>TTableDialog</name>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Guardar...</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+</context>
+<context>
+    <name>TTableauPage</name>
+    <message>
+        <source>Click an equation&apos;s number to see the equation with its terms</source>
+        <translation>Haga clic en el número de una ecuación para ver la ecuación con sus términos</translation>
+    </message>
+    <message>
+        <source>E&amp;quation %1: %2...</source>
+        <extracomment>&quot;Equation 5: Export demand for good 1...&quot;</extracomment>
+        <translation>E&amp;cuación %1: %2...</translation>
+    </message>
+    <message>
+        <source>&amp;Equations of %1...</source>
+        <translation>&amp;Ecuaciones de %1...</translation>
+    </message>
+    <message>
+        <source>Coefficient Matrix</source>
+        <translation>Matriz de coeficientes</translation>
+    </message>
+    <message>
+        <source>Use the scrollbars to move through the table</source>
+        <translation>Use las barras de desplazamiento para recorrer la tabla</translation>
     </message>
 </context>
 <context>
@@ -941,6 +1725,14 @@
     <message>
         <source>Real Consumption</source>
         <translation>Consumo real</translation>
+    </message>
+</context>
+<context>
+    <name>kv::FormulaText</name>
+    <message>
+        <source>%1 (%2 when %3 is 0)</source>
+        <extracomment>A ratio with its default: &quot;1 / η1 (1000 when η1 is 0)&quot;.</extracomment>
+        <translation>%1 (%2 cuando %3 es 0)</translation>
     </message>
 </context>
 </TS>

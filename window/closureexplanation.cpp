@@ -1,9 +1,16 @@
 #include "closureexplanation.h"
 
+#include "modeltext.h"
+
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
 
 namespace {
+
+class TClosureExplanation {
+    Q_DECLARE_TR_FUNCTIONS(ClosureExplanation)
+};
 
 QString Name(kv::Variable v) {
     return QString::fromStdString(kv::VarName(v));
@@ -11,8 +18,10 @@ QString Name(kv::Variable v) {
 
 // "a" or "any of a, b, c".
 QString Choice(const QStringList& names) {
-    return names.size() == 1 ? names[0]
-                             : QStringLiteral("any of ") + names.join(QStringLiteral(", "));
+    //: A choice of variables: "any of p(11), p(12), phi".
+    return names.size() == 1
+               ? names[0]
+               : TClosureExplanation::tr("any of %1").arg(names.join(QStringLiteral(", ")));
 }
 
 // The curing exchanges under their heading, grouped; empty when there are none.
@@ -45,18 +54,23 @@ QString FixingExchangesText(const kv::TClosureCheck& check,
             groupEndos[at] << Name(endos[i]);
         }
     }
-    QString text = check.Unreliable ? QStringLiteral("Exchanges that make the closure reliable:")
-                                    : QStringLiteral("Exchanges that make the closure solvable:");
+    QString text = check.Unreliable
+                       ? TClosureExplanation::tr("Exchanges that make the closure reliable:")
+                       : TClosureExplanation::tr("Exchanges that make the closure solvable:");
     const kv::TExchange& first = check.FixingExchanges.front();
     if (lastExchange && first.Endogenous == lastExchange->Exogenous &&
         first.Exogenous == lastExchange->Endogenous) {
-        text += QStringLiteral("\r\n- ") + Name(first.Endogenous) + QStringLiteral(" and ") +
-                Name(first.Exogenous) + QStringLiteral(" (undoes your last exchange)");
+        //: An exchange of the closure: "- phi and x(11)3 (undoes your last exchange)".
+        text += QStringLiteral("\r\n- ") +
+                TClosureExplanation::tr("%1 and %2 (undoes your last exchange)")
+                    .arg(Name(first.Endogenous), Name(first.Exogenous));
     }
     for (qsizetype g = 0; g < groupEndos.size(); ++g) {
-        text += QStringLiteral("\r\n- ") + Choice(groupEndos[g]) +
-                QStringLiteral(" (made exogenous) with ") + Choice(groupExos[g]) +
-                QStringLiteral(" (made endogenous)");
+        //: Exchanges of the closure: "- any of p(11), phi (made exogenous) with x(11)3 (made
+        //: endogenous)".
+        text += QStringLiteral("\r\n- ") +
+                TClosureExplanation::tr("%1 (made exogenous) with %2 (made endogenous)")
+                    .arg(Choice(groupEndos[g]), Choice(groupExos[g]));
     }
     return text;
 }
@@ -65,7 +79,7 @@ QString FixingExchangesText(const kv::TClosureCheck& check,
 
 QString ClosureExplanationText(const kv::TClosureCheck& check,
                                const std::optional<kv::TExchange>& lastExchange) {
-    QString text = QString::fromStdString(check.Explanation);
+    QString text = kv::Translated(check.ExplanationText);
     const QString exchanges = FixingExchangesText(check, lastExchange);
     if (!exchanges.isEmpty()) {
         text += QStringLiteral("\r\n\r\n") + exchanges;

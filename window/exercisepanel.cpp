@@ -3,6 +3,7 @@
 #include "celltext.h"
 #include "experimentdoc.h"
 #include "helpcontext.h"
+#include "modeltext.h"
 #include "workarea.h"
 
 #include <QButtonGroup>
@@ -138,7 +139,8 @@ void TExercisePanel::rebuild(const kv::TExercise& exercise) {
     if (exercise.Locked.Shocks) {
         locked << tr("the shocks");
     }
-    QString methodLocks = tr("Method: %1.").arg(FromStd(kv::MethodCaption(exercise.Method)));
+    QString methodLocks =
+        tr("Method: %1.").arg(kv::TranslatedWord(kv::MethodCaption(exercise.Method)));
     if (!locked.isEmpty()) {
         methodLocks += QLatin1Char(' ') + tr("Locked: %1.").arg(locked.join(tr(", ")));
     }
@@ -257,7 +259,7 @@ void TExercisePanel::fillVariables(TQuestionControls& c, const kv::TAnswer* give
 
 void TExercisePanel::showAnswers(const kv::TExercise& exercise) {
     const bool solved = !exercise.Solved.empty();
-    const QString method = FromStd(kv::MethodCaption(exercise.Method));
+    const QString method = kv::TranslatedWord(kv::MethodCaption(exercise.Method));
     FPhase->setText(solved ? tr("Solved with %1: answers given from now on are recorded as given "
                                 "after the solution. Check your answers.")
                                  .arg(method)

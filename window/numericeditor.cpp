@@ -4,6 +4,7 @@
 #include "celltext.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
@@ -12,6 +13,10 @@
 #include <QStyleHints>
 
 namespace {
+
+class TNumericTexts {
+    Q_DECLARE_TR_FUNCTIONS(NumericEditor)
+};
 
 // Only what the editor lets the user type: a signed decimal number.
 const QRegularExpression& numberPattern() {
@@ -26,15 +31,15 @@ QString boundText(double v) {
 QString decimalsText(int decimals) {
     switch (decimals) {
     case 0:
-        return QStringLiteral("no decimals");
+        return TNumericTexts::tr("no decimals");
     case 1:
-        return QStringLiteral("at most one decimal");
+        return TNumericTexts::tr("at most one decimal");
     case 2:
-        return QStringLiteral("at most two decimals");
+        return TNumericTexts::tr("at most two decimals");
     case 3:
-        return QStringLiteral("at most three decimals");
+        return TNumericTexts::tr("at most three decimals");
     default:
-        return QStringLiteral("at most %1 decimals").arg(decimals);
+        return TNumericTexts::tr("at most %1 decimals").arg(decimals);
     }
 }
 
@@ -62,7 +67,8 @@ bool ParseNumericText(const QString& text, const TNumericRange& range, double& v
 }
 
 QString AllowedValuesText(const TNumericRange& range) {
-    return QStringLiteral("Values from %1 to %2, %3")
+    //: What a cell takes: "Values from -100 to 1000, at most two decimals".
+    return TNumericTexts::tr("Values from %1 to %2, %3")
         .arg(boundText(range.Min), boundText(range.Max), decimalsText(range.Decimals));
 }
 
@@ -71,7 +77,7 @@ QString RefusedKeystrokeText(const QString& text, int selStart, int selLength, c
     QString why;
     for (const QChar ch : typed) {
         if (!isNumberCharacter(ch)) {
-            why = QStringLiteral("\"%1\" cannot be typed here").arg(ch);
+            why = TNumericTexts::tr("\"%1\" cannot be typed here").arg(ch);
             break;
         }
     }
@@ -81,14 +87,14 @@ QString RefusedKeystrokeText(const QString& text, int selStart, int selLength, c
     const qsizetype point = result.indexOf(QLatin1Char('.'));
     if (!why.isEmpty()) {
     } else if (result.size() > range.MaxLength) {
-        why = QStringLiteral("At most %1 characters").arg(range.MaxLength);
+        why = TNumericTexts::tr("At most %1 characters").arg(range.MaxLength);
     } else if (result.count(QLatin1Char('-')) > 1 ||
                (result.contains(QLatin1Char('-')) && !result.startsWith(QLatin1Char('-')))) {
-        why = QStringLiteral("The minus sign goes first");
+        why = TNumericTexts::tr("The minus sign goes first");
     } else if (result.count(QLatin1Char('.')) > 1) {
-        why = QStringLiteral("Only one decimal point");
+        why = TNumericTexts::tr("Only one decimal point");
     } else if (point >= 0 && result.size() - point - 1 > range.Decimals) {
-        why = QStringLiteral("Too many decimals");
+        why = TNumericTexts::tr("Too many decimals");
     } else {
         return {};
     }
@@ -102,7 +108,8 @@ QString RefusedValueText(const QString& text, const TNumericRange& range) {
     if (ParseNumericText(text, range, value)) {
         return {};
     }
-    return AllowedValuesText(range) + QStringLiteral(". Esc restores the stored value");
+    //: "Values from -100 to 1000, at most two decimals. Esc restores the stored value".
+    return TNumericTexts::tr("%1. Esc restores the stored value").arg(AllowedValuesText(range));
 }
 
 void ShowStatusMessage(QWidget* widget, const QString& text) {

@@ -8,10 +8,10 @@
 
 TTableauPage::TTableauPage(const TPageContext& context, QWidget* parent)
     : TGridPage({QStringLiteral("tabTableau"), 202, QStringLiteral("TableauLabel"),
-                 QStringLiteral("Coefficient Matrix"), QStringLiteral("TableauTable")},
+                 tr("Coefficient Matrix"), QStringLiteral("TableauTable")},
                 new TPageTableModel(*context.Doc, kv::chTableau, kv::TableauPageTable), context,
                 parent) {
-    Grid()->setStatusTip(QStringLiteral("Use the scrollbars to move through the table"));
+    Grid()->setStatusTip(tr("Use the scrollbars to move through the table"));
     Grid()->verticalHeader()->setStatusTip(
         tr("Click an equation's number to see the equation with its terms"));
     connect(Grid(), &TGrid::LockedCellClick, this, &TTableauPage::TableauTableLockedCellClick);

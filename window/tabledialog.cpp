@@ -45,11 +45,11 @@ TTableDialog::TTableDialog(const kv::TPageTable& table, int helpContext, TOutput
     });
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* print = addButton(QStringLiteral("&Print..."), "PrintButton");
-    auto* save = addButton(QStringLiteral("&Save..."), "SaveButton");
-    auto* copy = addButton(QStringLiteral("&Copy"), "CopyButton");
-    auto* close = addButton(QStringLiteral("Close"), "CloseButton");
-    auto* help = addButton(QStringLiteral("Help"), "HelpButton");
+    auto* print = addButton(tr("&Print..."), "PrintButton"); // untranslated: object name
+    auto* save = addButton(tr("&Save..."), "SaveButton");    // untranslated: object name
+    auto* copy = addButton(tr("&Copy"), "CopyButton");       // untranslated: object name
+    auto* close = addButton(tr("Close"), "CloseButton");     // untranslated: object name
+    auto* help = addButton(tr("Help"), "HelpButton");        // untranslated: object name
     buttons->addButton(print, QDialogButtonBox::ActionRole);
     buttons->addButton(save, QDialogButtonBox::ActionRole);
     buttons->addButton(copy, QDialogButtonBox::ActionRole);

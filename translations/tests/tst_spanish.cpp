@@ -4,14 +4,18 @@
 // screen); without it (English, or a language without a translation) each of
 // them exactly in English.
 #include "../../frame/tests/framefixture.h"
+#include "../../window/tests/pagesfixture.h"
 #include "aboutbox.h"
 #include "celltext.h"
 #include "closurecheck.h"
+#include "closureexplanation.h"
 #include "divisors.h"
+#include "equationsdialog.h"
 #include "experiment.h"
 #include "helpselector.h"
 #include "language.h"
 #include "modeltext.h"
+#include "numericeditor.h"
 #include "pagetables.h"
 #include "workarea.h"
 
@@ -221,6 +225,65 @@ private slots:
         QDialogButtonBox standard(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(standard.button(QDialogButtonBox::Cancel)->text().remove('&'),
                  QStringLiteral("Cancelar"));
+    }
+
+    // The window's own texts: the closure's curing exchanges and a cell's
+    // allowed values.
+    void windowTexts() {
+        const kv::TClosureCheck check = PriceLevelClosure();
+        const QString english = ClosureExplanationText(check, std::nullopt);
+        QVERIFY(english.contains("\r\n\r\nExchanges that make the closure solvable:\r\n- "));
+        QVERIFY(english.contains("\r\n- phi (made exogenous) with any of x(11)3, p*(12), "));
+        const TNumericRange range{-100, 1000, 2, 8};
+        QCOMPARE(RefusedValueText("1.234", range),
+                 QStringLiteral("Values from -100 to 1000, at most two decimals. Esc restores the "
+                                "stored value"));
+        InstallTranslation("es", Translations);
+        const QString spanish = ClosureExplanationText(check, std::nullopt);
+        QVERIFY(
+            spanish.startsWith(kv::Translated(check.ExplanationText) +
+                               "\r\n\r\nIntercambios con los que el cierre tiene solución:\r\n- "));
+        QVERIFY(spanish.contains("\r\n- phi (pasa a exógena) con cualquiera de x(11)3, p*(12), "));
+        QVERIFY(spanish.contains(", x(11)3 (pasa a endógena)"));
+        QCOMPARE(RefusedValueText("1.234", range),
+                 QStringLiteral("Valores de -100 a 1000, como mucho dos decimales. Esc recupera el "
+                                "valor guardado"));
+    }
+
+    // The equations of a result in Spanish, as the help quotes them (t2 = -10,
+    // Johansen), with the table's words and the window's buttons in Spanish,
+    // and every control whole.
+    void equationsWindow() {
+        TPagesFixture f;
+        f.GoTo(piShocks);
+        QVERIFY(f.EnterShock(f.ShockRow("t2"), "-10"));
+        f.SolveWith(1, QStringLiteral("Sim 1"));
+        QCOMPARE(f.E().Solutions.Count, 1);
+        InstallTranslation("es", Translations);
+        TEquationsDialog dialog(f.E().Solutions, f.E().Tableau, {kv::FindVariable("x(11)4"), 0, 1},
+                                f.Form->OutputCommands(), f.Form->PageContext(), f.Form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(),
+                 QStringLiteral("Ecuaciones de x(11)4 en Sim 1 (coeficientes iniciales)"));
+        QVERIFY2(dialog.Summary()->text().startsWith(
+                     "x(11)4 subió un 7.666 % en Sim 1, sobre todo a través de p*(11) (-3.833 % "
+                     "× -2.000 = 7.666) según la ecuación 5, "),
+                 qPrintable(dialog.Summary()->text()));
+        const TGridModel* cells = dialog.Grid()->GridModel();
+        QCOMPARE((QStringList{cells->CellText(0, 0), cells->CellText(0, 1), cells->CellText(0, 4)}),
+                 (QStringList{"Término", "Coeficiente", "Coeficiente en flujos"}));
+        QStringList captions;
+        for (const char* name : {"BackButton", "PrintButton", "SaveButton", "CopyButton",
+                                 "CloseButton", "HelpButton"}) {
+            auto* button = dialog.findChild<QPushButton*>(name);
+            QVERIFY2(button, name);
+            captions << button->text();
+        }
+        QCOMPARE(captions, (QStringList{"&Atrás", "&Imprimir...", "&Guardar...", "&Copiar",
+                                        "Cerrar", "Ayuda"}));
+        QCOMPARE(dialog.findChild<QPushButton*>("PrintButton")->accessibleName(), "Imprimir");
+        VerifyWhole(dialog);
     }
 
     // The help window and its topics in Spanish; English without a Spanish
