@@ -18,12 +18,14 @@
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
@@ -247,9 +249,13 @@ TSensitivityDialog::TSensitivityDialog(const kv::TExperimentState& state, int me
     layout->addWidget(buttons);
     updateRuleControls();
 
-    // High enough for a dozen rows.
-    resize(std::max(sizeHint().width(), tableWidth),
-           sizeHint().height() + 12 * FTable->verticalHeader()->defaultSectionSize());
+    // High enough for a dozen rows,
+    // within the screen.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::min(std::max(sizeHint().width(), tableWidth), area.width() * 9 / 10),
+           std::min(sizeHint().height() + 12 * FTable->verticalHeader()->defaultSectionSize(),
+                    area.height() * 9 / 10));
     FTable->setFocus();
 }
 

@@ -153,7 +153,7 @@ void TSensitivityChart::rebuild() {
     auto* x = new QBarCategoryAxis;
     x->append(categories);
     const double pad = (high - low) * 0.05;
-    QCategoryAxis* y = NumberAxis(kv::NiceAxisTicks(low - pad, high + pad));
+    QCategoryAxis* y = NumberAxis(kv::NiceAxisTicks(low - pad, high + pad, FIntervals));
     y->setTitleText(tr("% change (delB: change)"));
     FChart->addAxis(x, Qt::AlignBottom);
     FChart->addAxis(y, Qt::AlignLeft);
@@ -216,6 +216,16 @@ void TSensitivityChart::applyLook() {
         }
     }
     FChart->setLocalizeNumbers(false);
+}
+
+void TSensitivityChart::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // About three lines of text between ticks, from two steps to five.
+    const int intervals = std::clamp(FView->height() / (3 * fontMetrics().height()), 2, 5);
+    if (intervals != FIntervals) {
+        FIntervals = intervals;
+        rebuild();
+    }
 }
 
 void TSensitivityChart::changeEvent(QEvent* event) {
@@ -311,6 +321,6 @@ TSensitivityWindow::TSensitivityWindow(const kv::TSensitivityResult& result,
     const QRect area = ScreenArea();
     resize(std::min(std::max(FittingWidth(), area.width() * 6 / 10), area.width() * 9 / 10),
            area.height() * 85 / 100);
-    splitter->setSizes({height() / 2, height() / 2});
+    splitter->setSizes({height() * 45 / 100, height() * 55 / 100});
     Grid()->setFocus();
 }

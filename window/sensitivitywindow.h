@@ -46,6 +46,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // A short chart gets fewer ticks, so that no number is cut short.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
@@ -57,6 +59,7 @@ private:
     QChart* FChart;
     QChartView* FView;
     std::vector<kv::TErrorBar> FBars;
+    int FIntervals = 5; // the value axis's steps
 };
 
 class TSensitivityWindow : public TTableDialog {
