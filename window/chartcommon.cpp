@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -100,8 +101,9 @@ void PrintChart(const QChartView* view, QPrinter& printer, const QString& header
 void SaveChartAs(const QChartView* view, QWidget* parent) {
     QString selected;
     QString fileName = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Save Chart"), QString(),
-        QStringLiteral("PNG picture (*.png);;SVG drawing (*.svg)"), &selected);
+        parent, QCoreApplication::translate("TChartMenu", "Save Chart"), QString(),
+        QCoreApplication::translate("TChartMenu", "PNG picture (*.png);;SVG drawing (*.svg)"),
+        &selected);
     if (fileName.isEmpty()) {
         return;
     }
@@ -113,25 +115,28 @@ void SaveChartAs(const QChartView* view, QWidget* parent) {
     }
     if (!(svg ? SaveChartSvg(view, fileName) : SaveChartPng(view, fileName))) {
         // The program's message dialog, worded as a page's failed Save.
-        ShowMessageDialog(QStringLiteral("Error in Save:\r\nCannot write ") + fileName, mkError,
-                          mbOK | mbHelp, OutputHelpContext, parent);
+        ShowMessageDialog(
+            QCoreApplication::translate("TChartMenu", "Error in Save:\r\nCannot write %1")
+                .arg(fileName),
+            mkError, mbOK | mbHelp, OutputHelpContext, parent);
     }
 }
 
 void AddChartMenu(QChartView* view, std::function<void()> print) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, view,
-                     [view, print = std::move(print)](const QPoint& at) {
-                         QMenu menu(view);
-                         menu.addAction(QStringLiteral("&Copy as image"), view,
-                                        [view] { CopyChartImage(view); });
-                         menu.addAction(QStringLiteral("&Save as PNG or SVG..."), view,
-                                        [view] { SaveChartAs(view, view); });
-                         menu.addAction(QStringLiteral("&Print..."), view, [print] {
-                             if (print) {
-                                 print();
-                             }
-                         });
-                         menu.exec(view->mapToGlobal(at));
-                     });
+    QObject::connect(
+        view, &QWidget::customContextMenuRequested, view,
+        [view, print = std::move(print)](const QPoint& at) {
+            QMenu menu(view);
+            menu.addAction(QCoreApplication::translate("TChartMenu", "&Copy as image"), view,
+                           [view] { CopyChartImage(view); });
+            menu.addAction(QCoreApplication::translate("TChartMenu", "&Save as PNG or SVG..."),
+                           view, [view] { SaveChartAs(view, view); });
+            menu.addAction(QCoreApplication::translate("TChartMenu", "&Print..."), view, [print] {
+                if (print) {
+                    print();
+                }
+            });
+            menu.exec(view->mapToGlobal(at));
+        });
 }

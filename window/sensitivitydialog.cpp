@@ -419,11 +419,12 @@ void ShowSensitivityAnalysis(TExperimentDoc& doc, int method, TOutputCommands& o
         return;
     }
     if (centre.singular) {
-        ShowMessageDialog(QStringLiteral("Singular matrix"), mkError, mbOK | mbHelp, 302, parent);
+        ShowMessageDialog(TSensitivityDialog::tr("Singular matrix"), mkError, mbOK | mbHelp, 302,
+                          parent);
         return;
     }
     if (centre.negativeFlow) {
-        ShowMessageDialog(QStringLiteral("Negative flow arose during computation"), mkError,
+        ShowMessageDialog(TSensitivityDialog::tr("Negative flow arose during computation"), mkError,
                           mbOK | mbHelp, 303, parent);
         return;
     }
