@@ -136,6 +136,9 @@ TEST_P(MonteCarloLinear, TwentyThousandDrawsComeWithinTwoPerCent) {
         const double scale = std::max(std::fabs(x.Mean(v)), x.SD(v));
         EXPECT_NEAR(r.Mean(v), x.Mean(v), 0.02 * scale + 1e-9) << kv::VarName(v);
         EXPECT_NEAR(r.SD(v), x.SD(v), 0.02 * x.SD(v) + 1e-9) << kv::VarName(v);
+        // Within four standard errors of the analytic mean.
+        EXPECT_NEAR(r.Mean(v), x.Mean(v), 4 * x.SD(v) / std::sqrt(20000.0) + 1e-9)
+            << kv::VarName(v);
     }
 }
 
