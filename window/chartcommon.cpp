@@ -1,5 +1,6 @@
 #include "chartcommon.h"
 
+#include "modeltext.h"
 #include "outputcommands.h"
 #include "printertextoutput.h"
 #include "workarea.h"
@@ -13,10 +14,13 @@
 #include <QFileDialog>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QSvgGenerator>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +50,36 @@ QCategoryAxis* NumberAxis(const kv::TAxisTicks& ticks) {
         axis->append(ticks.Labels[qsizetype(i)], ticks.Values[i]);
     }
     return axis;
+}
+
+void FillVariableList(QListWidget* list) {
+    for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
+        // The name alone keeps the list narrow; the description is its tooltip.
+        auto* item = new QListWidgetItem(QString::fromStdString(kv::VarName(v)), list);
+        item->setToolTip(kv::TranslatedWord(kv::VarDesc(v)));
+        item->setData(Qt::UserRole, v);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+std::vector<kv::Variable> CheckedVariables(const QListWidget* list) {
+    std::vector<kv::Variable> vars;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() == Qt::Checked) {
+            vars.push_back(list->item(i)->data(Qt::UserRole).toInt());
+        }
+    }
+    return vars;
+}
+
+void CheckVariables(QListWidget* list, const std::vector<kv::Variable>& vars) {
+    const QSignalBlocker block(list);
+    for (int i = 0; i < list->count(); ++i) {
+        const kv::Variable v = list->item(i)->data(Qt::UserRole).toInt();
+        const bool on = std::find(vars.begin(), vars.end(), v) != vars.end();
+        list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 QSize ChartExportSize(const QChartView* view) {

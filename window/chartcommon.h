@@ -7,21 +7,32 @@
 #pragma once
 
 #include "chartdata.h"
+#include "variables.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QCategoryAxis;
 class QChartView;
+class QListWidget;
 class QPrinter;
 class QWidget;
 
 // A value axis whose numbers are written as the grids write them, whatever
 // the locale: a label at each tick.
 QCategoryAxis* NumberAxis(const kv::TAxisTicks& ticks);
+
+// A chart's list of the 52 variables: each checkable, by name (the
+// description is its tooltip), the variable in Qt::UserRole; none checked.
+void FillVariableList(QListWidget* list);
+// The variables checked in the list, in list order.
+std::vector<kv::Variable> CheckedVariables(const QListWidget* list);
+// Checks exactly vars, without signals.
+void CheckVariables(QListWidget* list, const std::vector<kv::Variable>& vars);
 
 QSize ChartExportSize(const QChartView* view);
 QImage ChartImage(const QChartView* view);

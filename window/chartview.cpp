@@ -44,14 +44,7 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     : QWidget(parent), FDoc(doc) {
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("ChartVariables"));
-    for (Variable v = 1; v <= NumVars; ++v) {
-        // The name alone keeps the list narrow; the description is its tooltip.
-        auto* item = new QListWidgetItem(QString::fromStdString(VarName(v)), FList);
-        item->setToolTip(QString::fromStdString(VarDesc(v)));
-        item->setData(Qt::UserRole, v);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    FillVariableList(FList);
     FChart = new QChart;
     FChart->setAnimationOptions(QChart::NoAnimation);
     connect(FChart, &QChart::plotAreaChanged, this, [this] { fitCategoryLabels(); });
@@ -105,22 +98,11 @@ void TResultsChartView::SaveAs() {
 }
 
 std::vector<Variable> TResultsChartView::ChosenVariables() const {
-    std::vector<Variable> vars;
-    for (int i = 0; i < FList->count(); ++i) {
-        if (FList->item(i)->checkState() == Qt::Checked) {
-            vars.push_back(FList->item(i)->data(Qt::UserRole).toInt());
-        }
-    }
-    return vars;
+    return CheckedVariables(FList);
 }
 
 void TResultsChartView::SetChosenVariables(const std::vector<Variable>& vars) {
-    const QSignalBlocker block(FList);
-    for (int i = 0; i < FList->count(); ++i) {
-        const Variable v = FList->item(i)->data(Qt::UserRole).toInt();
-        const bool on = std::find(vars.begin(), vars.end(), v) != vars.end();
-        FList->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+    CheckVariables(FList, vars);
     Rebuild();
 }
 

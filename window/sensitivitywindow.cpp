@@ -33,13 +33,7 @@ TSensitivityChart::TSensitivityChart(const kv::TSensitivityResult& result, QWidg
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("SensitivityVariables"));
     FList->setAccessibleName(tr("Variables in the chart"));
-    for (Variable v = 1; v <= kv::NumVars; ++v) {
-        auto* item = new QListWidgetItem(QString::fromStdString(kv::VarName(v)), FList);
-        item->setToolTip(kv::TranslatedWord(kv::VarDesc(v)));
-        item->setData(Qt::UserRole, v);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    FillVariableList(FList);
     FList->setCurrentRow(0);
     const QFontMetrics metrics = FList->fontMetrics();
     FList->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("x(11)4 xxxxxxx")) +
@@ -86,22 +80,11 @@ TSensitivityChart::TSensitivityChart(const kv::TSensitivityResult& result, QWidg
 }
 
 std::vector<Variable> TSensitivityChart::ChosenVariables() const {
-    std::vector<Variable> vars;
-    for (int i = 0; i < FList->count(); ++i) {
-        if (FList->item(i)->checkState() == Qt::Checked) {
-            vars.push_back(FList->item(i)->data(Qt::UserRole).toInt());
-        }
-    }
-    return vars;
+    return CheckedVariables(FList);
 }
 
 void TSensitivityChart::SetChosenVariables(const std::vector<Variable>& vars) {
-    const QSignalBlocker block(FList);
-    for (int i = 0; i < FList->count(); ++i) {
-        const Variable v = FList->item(i)->data(Qt::UserRole).toInt();
-        const bool on = std::find(vars.begin(), vars.end(), v) != vars.end();
-        FList->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+    CheckVariables(FList, vars);
     rebuild();
 }
 
