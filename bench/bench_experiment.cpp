@@ -7,11 +7,16 @@
 #include "experimentdoc.h"
 #include "experimentfiles.h"
 #include "sdiappform.h"
+#include "sensitivitydialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -112,6 +117,56 @@ void BM_ShowResultsChart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowResultsChart)->Unit(benchmark::kMillisecond);
+
+// A long sensitivity run in the window (100,000 Monte Carlo draws with
+// method 5 over t2 and k1, behind its progress dialog): Cancel clicked 300 ms
+// into the run, the time until the run has stopped (the reported time); and
+// "gap", the longest wait of a 10 ms timer of the window's event loop while
+// the points were being solved.
+void BM_SensitivityRunCancel(benchmark::State& state) {
+    kv::TExperiment E;
+    E.SetShock(kv::FindVariable("t2"), -10);
+    E.SetShock(kv::FindVariable("k1"), 5);
+    kv::TSensitivitySettings settings;
+    for (const char* name : {"t2", "k1"}) {
+        kv::TVaryingInput in;
+        in.Var = kv::FindVariable(name);
+        settings.Inputs.push_back(kv::WithDefaultRange(in, E.BaseData, E.ShockVec));
+    }
+    settings.Rule = kv::TSensitivityRule::MonteCarlo;
+    settings.Draws = kv::MaxDraws;
+    settings.Method = 5;
+    double longestGap = 0;
+    for (auto _ : state) {
+        kv::TSensitivityAnalysis analysis(E.BaseData, E.Closure, E.ShockVec, settings);
+        TSensitivityRun run(analysis, nullptr);
+        QElapsedTimer clock;
+        qint64 clicked = -1;
+        qint64 lastTick = 0;
+        qint64 gap = 0;
+        QTimer ticks;
+        ticks.setInterval(10);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            gap = std::max(gap, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        QObject::connect(&run, &TSensitivityRun::Started, [&] {
+            clock.start();
+            ticks.start();
+            QTimer::singleShot(300, [&] {
+                clicked = clock.elapsed();
+                run.Progress()->findChild<QPushButton*>()->click();
+            });
+        });
+        run.Exec();
+        const qint64 stopped = clock.elapsed();
+        ticks.stop();
+        state.SetIterationTime(static_cast<double>(stopped - clicked) / 1000);
+        longestGap = std::max(longestGap, static_cast<double>(gap));
+    }
+    state.counters["gap_ms"] = longestGap;
+}
+BENCHMARK(BM_SensitivityRunCancel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

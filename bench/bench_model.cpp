@@ -7,17 +7,21 @@
 #include "closurecheck.h"
 #include "convergence.h"
 #include "model.h"
+#include "sensitivity.h"
 
 #include <Eigen/Dense>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef __linux__
@@ -175,6 +179,79 @@ void BM_DenseElimination(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DenseElimination)->Unit(benchmark::kMicrosecond);
+
+// Sensitivity analysis of the import-tax experiment over all 13 shocks (each
+// its value -+ 5) and both export elasticities (-+ 50 %): Stroud's rule, 30
+// solves, and Monte Carlo, one solve a draw; on 1 and 2 threads.
+kv::TSensitivitySettings AllInputs(kv::TSensitivityRule rule, int method, int draws) {
+    const kv::TExperiment E = ImportTaxExperiment();
+    kv::TSensitivitySettings settings;
+    for (const kv::Variable v : E.Closure.ExoList) {
+        kv::TVaryingInput in;
+        in.Var = v;
+        in.Low = E.ShockVec(v) - 5;
+        in.High = E.ShockVec(v) + 5;
+        settings.Inputs.push_back(in);
+    }
+    for (const int row : {10, 11}) {
+        kv::TVaryingInput in;
+        in.Row = row;
+        in.Col = 4;
+        settings.Inputs.push_back(kv::WithDefaultRange(in, E.BaseData, E.ShockVec));
+    }
+    settings.Rule = rule;
+    settings.Method = method;
+    settings.Draws = draws;
+    return settings;
+}
+
+void SensitivityLoop(benchmark::State& state, const kv::TSensitivitySettings& settings) {
+    const kv::TExperiment E = ImportTaxExperiment();
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        kv::TSensitivityAnalysis analysis(E.BaseData, E.Closure, E.ShockVec, settings);
+        kv::RunSensitivity(analysis, threads);
+        const kv::TSensitivityResult r = analysis.Result();
+        benchmark::DoNotOptimize(r);
+        state.counters["solves"] = r.Solves;
+        state.counters["failed"] = r.Failed;
+    }
+}
+
+// Stroud's rule, method 5 (Euler 8-16-32 extrapolation); wall time.
+void BM_SensitivityStroud(benchmark::State& state) {
+    SensitivityLoop(state, AllInputs(kv::TSensitivityRule::Stroud, 5, 0));
+}
+BENCHMARK(BM_SensitivityStroud)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Monte Carlo, 10,000 Johansen draws; wall time.
+void BM_SensitivityMonteCarlo(benchmark::State& state) {
+    SensitivityLoop(state, AllInputs(kv::TSensitivityRule::MonteCarlo, 1, 10000));
+}
+BENCHMARK(BM_SensitivityMonteCarlo)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// How long a long run (100,000 draws, method 5, 2 threads) goes on after
+// Cancel: from setting the flag 50 ms into the run to the run's return.
+void BM_SensitivityCancel(benchmark::State& state) {
+    const kv::TExperiment E = ImportTaxExperiment();
+    const kv::TSensitivitySettings settings =
+        AllInputs(kv::TSensitivityRule::MonteCarlo, 5, kv::MaxDraws);
+    for (auto _ : state) {
+        kv::TSensitivityAnalysis analysis(E.BaseData, E.Closure, E.ShockVec, settings);
+        std::atomic<bool> cancel{false};
+        std::chrono::steady_clock::time_point cancelled;
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            cancelled = std::chrono::steady_clock::now();
+            cancel = true;
+        });
+        kv::RunSensitivity(analysis, 2, &cancel);
+        const auto returned = std::chrono::steady_clock::now();
+        canceller.join();
+        state.SetIterationTime(std::chrono::duration<double>(returned - cancelled).count());
+    }
+}
+BENCHMARK(BM_SensitivityCancel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The file system of a folder, for the summary.
 std::string FileSystemOf(const std::filesystem::path& folder) {

@@ -3,6 +3,7 @@
 #include "decompose.h"
 #include "errors.h"
 #include "exercisejson.h"
+#include "sensitivityjson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -482,7 +483,7 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
     KnownFields(doc, "",
                 {"format", "version", "program", "page", "database", "exogenous", "shocks",
                  "endogenous_values", "updated_database", "title", "solutions_made", "solutions",
-                 "saved_as", "exercise"});
+                 "saved_as", "exercise", "sensitivity"});
 
     TExperimentFile read;
     TExperimentState& S = read.State;
@@ -568,6 +569,13 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
         try {
             S.Exercise = ExerciseFromJson(doc["exercise"], "exercise");
         } catch (const TExerciseProblem& problem) {
+            Refuse(problem.Place, problem.Reason);
+        }
+    }
+    if (doc.contains("sensitivity")) {
+        try {
+            S.Sensitivity = SensitivityFromJson(doc["sensitivity"], "sensitivity");
+        } catch (const TSensitivityProblem& problem) {
             Refuse(problem.Place, problem.Reason);
         }
     }
@@ -692,6 +700,9 @@ std::string ExperimentToJson(const TExperimentFile& file, const std::string& pro
     doc["solutions"] = solutions;
     if (S.Exercise) {
         doc["exercise"] = ExerciseToJson(*S.Exercise);
+    }
+    if (S.Sensitivity) {
+        doc["sensitivity"] = SensitivityToJson(*S.Sensitivity);
     }
     if (!file.SavedAs.empty()) {
         doc["saved_as"] = file.SavedAs;

@@ -18,6 +18,9 @@ inline constexpr int AccuracyHelpContext = 209;
 // and "Writing an exercise" (the Edit Exercise window).
 inline constexpr int ExerciseHelpContext = 213;
 inline constexpr int WritingExerciseHelpContext = 214;
+// "How sure is a result: sensitivity analysis" (the Sensitivity window, its
+// table and chart).
+inline constexpr int SensitivityHelpContext = 215;
 
 void SetHelpContext(QWidget* widget, int context);
 // The control's own help context; 0 when it has none.

@@ -20,6 +20,7 @@ void TExperiment::Reset() {
     BuildTableau(BaseData, Tableau);
     Title = "Sim 1";
     Exercise.reset();
+    Sensitivity.reset();
     changed(chAll);
 }
 
@@ -55,6 +56,9 @@ void TExperiment::Assign(const TExperimentState& state, unsigned parts) {
     }
     if (parts & chExercise) {
         Exercise = state.Exercise;
+    }
+    if (parts & chSensitivity) {
+        Sensitivity = state.Sensitivity;
     }
     changed(parts);
 }
@@ -96,6 +100,11 @@ void TExperiment::SetTitle(const std::string& title) {
 void TExperiment::SetExercise(std::optional<TExercise> exercise) {
     Exercise = std::move(exercise);
     changed(chExercise);
+}
+
+void TExperiment::SetSensitivity(std::optional<TSensitivitySettings> settings) {
+    Sensitivity = std::move(settings);
+    changed(chSensitivity);
 }
 
 void TExperiment::Answer(const std::string& id, TAnswer answer) {
@@ -192,6 +201,7 @@ unsigned DifferingParts(const TExperimentState& a, const TExperimentState& b) {
     parts |= a.Solutions == b.Solutions ? 0u : chSolutions;
     parts |= a.Title == b.Title ? 0u : chTitle;
     parts |= a.Exercise == b.Exercise ? 0u : chExercise;
+    parts |= a.Sensitivity == b.Sensitivity ? 0u : chSensitivity;
     return parts;
 }
 

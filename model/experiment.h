@@ -7,6 +7,7 @@
 
 #include "database.h"
 #include "exercise.h"
+#include "sensitivity.h"
 #include "solve.h"
 #include "tableau.h"
 #include "variables.h"
@@ -26,8 +27,9 @@ enum TChange : unsigned {
     chSolutions = 1u << 4,
     chNewData = 1u << 5,
     chTitle = 1u << 6,
-    chExercise = 1u << 7, // the exercise and its answers
-    chAll = (1u << 8) - 1,
+    chExercise = 1u << 7,    // the exercise and its answers
+    chSensitivity = 1u << 8, // the settings of the sensitivity analysis
+    chAll = (1u << 9) - 1,
 };
 
 // What the experiment holds apart from the tableau, which it derives from the
@@ -41,6 +43,8 @@ struct TExperimentState {
     TSolutionStore Solutions;
     std::string Title; // the title the next solution is stored under
     std::optional<TExercise> Exercise;
+    // How the last sensitivity analysis was set up; none before the first.
+    std::optional<TSensitivitySettings> Sensitivity;
 
     bool operator==(const TExperimentState&) const = default;
 };
@@ -92,6 +96,7 @@ public:
     // empty Given is stamped with the time now; the same answer again
     // changes nothing.
     void Answer(const std::string& id, TAnswer answer);
+    void SetSensitivity(std::optional<TSensitivitySettings> settings);
 
     // Solves the experiment with the method and SolveOptions, in place on
     // NewData and ShockVec as SolveModel does; on success the solution is stored under Title with

@@ -167,6 +167,60 @@ TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
         ExplanationRole};
 }
 
+QString SensitivityRuleName(TSensitivityRule rule) {
+    return rule == TSensitivityRule::MonteCarlo ? TPageTexts::tr("Monte Carlo")
+                                                : TPageTexts::tr("Stroud's rule");
+}
+
+TPageTable SensitivityTable(const TSensitivityResult& result) {
+    auto rule = [result](int r, int c) {
+        if (r < 0 || r > NumVars || c < 0 || c > SensitivityColumns) {
+            return QStringLiteral(" ");
+        }
+        if (c == 0) {
+            return VariableCell(r);
+        }
+        if (r == 0) {
+            switch (c) {
+            case scPoint:
+                return TPageTexts::tr("Point");
+            case scMean:
+                return TPageTexts::tr("Mean");
+            case scSD:
+                return TPageTexts::tr("SD");
+            case scNormalLow:
+                return TPageTexts::tr("Normal 95% low");
+            case scNormalHigh:
+                return TPageTexts::tr("Normal 95% high");
+            case scChebyshevLow:
+                return TPageTexts::tr("Chebyshev 95% low");
+            default:
+                return TPageTexts::tr("Chebyshev 95% high");
+            }
+        }
+        if (c == scPoint) {
+            return FormatReal(result.Point(r), 0, 4);
+        }
+        if (!result.HasStatistics()) {
+            return QStringLiteral("-");
+        }
+        const double values[] = {result.Mean(r),         result.SD(r),
+                                 result.NormalLow(r),    result.NormalHigh(r),
+                                 result.ChebyshevLow(r), result.ChebyshevHigh(r)};
+        return FormatReal(values[c - scMean], 0, 4);
+    };
+    return {NumVars + 1,
+            SensitivityColumns + 1,
+            rule,
+            TPageTexts::tr("sensitivity, %1: %2 solves, %3 failed")
+                .arg(SensitivityRuleName(result.Rule))
+                .arg(result.Solves)
+                .arg(result.Failed),
+            1,
+            1,
+            ExplanationRole};
+}
+
 namespace {
 
 constexpr int EquationsColumns = 5;

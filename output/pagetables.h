@@ -10,6 +10,7 @@
 #include "convergence.h"
 #include "equations.h"
 #include "experiment.h"
+#include "sensitivity.h"
 #include "simtab.h"
 
 #include <QDateTime>
@@ -76,6 +77,25 @@ TPageTable DecompositionTable(const TSolution& sol);
 // (<method>)". A run
 // that failed shows "failed", figures that cannot be estimated "-".
 TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv);
+// 53 x 8: what a sensitivity analysis found for each variable: its point
+// result (the experiment solved as it stands), mean, standard deviation and
+// the two 95 % intervals, normal (mean -+ 1.96 SD) and Chebyshev (mean -+ 4.47
+// SD), low and high; "sensitivity, <rule>: <n> solves, <f> failed". Row 0 and
+// column 0 fixed. Without a point solved the statistics show "-".
+TPageTable SensitivityTable(const TSensitivityResult& result);
+// The columns of SensitivityTable after the variable.
+enum TSensitivityColumn {
+    scPoint = 1,
+    scMean,
+    scSD,
+    scNormalLow,
+    scNormalHigh,
+    scChebyshevLow,
+    scChebyshevHigh,
+    SensitivityColumns = scChebyshevHigh
+};
+// "Stroud's rule" or "Monte Carlo".
+QString SensitivityRuleName(TSensitivityRule rule);
 
 // What an equations window shows, as the window gathered it from the model:
 // every equation of a variable solved for it, or one equation as it stands.

@@ -8,6 +8,7 @@
 #include "equationsource.h"
 #include "experimentfile.h"
 #include "kvsolve_mark.h"
+#include "kvsolve_sensitivity.h"
 #include "model.h"
 
 #ifdef KVSOLVE_TABLE_FORMATS
@@ -46,8 +47,9 @@ struct UsageError : std::runtime_error {
 
 // The options that take a value, for naming the option an argument belongs to.
 const std::set<std::string, std::less<>> ValueOptions{
-    "--method", "--swap",       "--shock", "--data",  "--title", "--format",
-    "--tem",    "--experiment", "--save",  "--steps", "--mark"};
+    "--method",    "--swap",         "--shock", "--data",  "--title", "--format",
+    "--tem",       "--experiment",   "--save",  "--steps", "--mark",  "--vary",
+    "--vary-data", "--distribution", "--rule",  "--draws", "--seed"};
 
 // The most steps --steps takes: a run of this many takes about a second.
 constexpr int MaxEulerSteps = 10000;
@@ -573,6 +575,7 @@ struct TRunOptions {
     bool Equations;
     std::string File;        // the experiment file; empty: the default experiment
     kv::TSolveOptions Solve; // the check file of --tem, none without
+    const TSensitivityArgs* Sensitivity = nullptr;
 };
 
 // The page a saved experiment opens on in the window: Results.
@@ -623,6 +626,13 @@ int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
         }
     } catch (const UsageError& e) {
         err << "kvsolve: " << e.what() << '\n';
+        return ExitUsage;
+    }
+    std::optional<kv::TSensitivitySettings> varying;
+    if (std::string why;
+        o.Sensitivity && Varies(*o.Sensitivity) &&
+        !SensitivitySettingsOf(*o.Sensitivity, E, method, varying.emplace(), why)) {
+        err << "kvsolve: " << why << '\n';
         return ExitUsage;
     }
     if (o.ListVariables) {
@@ -695,6 +705,10 @@ int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
             }
             if (o.Equations && solved) {
                 doc["equations"] = EquationsJson(E);
+            }
+            if (varying && solved) {
+                doc["sensitivity"] =
+                    SensitivityJson(E.BaseData, E.Closure, shocksGiven, *varying, err);
             }
         }
         if (unreliable) {
@@ -783,6 +797,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool explain = false;
     bool equations = false;
     std::vector<std::string> marks;
+    TSensitivityArgs sensitivity;
     app.set_version_flag("--version",
                          std::string("kvsolve " WINVELMAR_VERSION "\n" WINVELMAR_LICENCE),
                          "Print the version and the licence, then stop");
@@ -839,6 +854,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     app.add_flag("--variables", listVariables,
                  "List index, name, description and closure of every variable (--format csv: "
                  "as CSV), then stop");
+    AddSensitivityOptions(app, sensitivity);
 
     try {
         CheckArgumentText(args);
@@ -956,6 +972,11 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return ExitError;
     }
 
+    if (const std::string why = SensitivityUsageError(app, sensitivity, format, !marks.empty());
+        !why.empty()) {
+        err << "kvsolve: " << why << '\n';
+        return ExitUsage;
+    }
     if (!marks.empty()) {
         return MarkExercises(app, marks, format, tem, out, err);
     }
@@ -966,6 +987,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
                     save,      decompose,   steps,
                     explain,   equations,   {},
                     {tem}};
+    run.Sensitivity = &sensitivity;
     if (experiments.empty()) {
         nlohmann::ordered_json doc;
         const int status = SolveExperiment(run, out, err, doc);

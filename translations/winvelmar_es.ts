@@ -390,6 +390,46 @@
         <extracomment>The row that adds up the parts of the variable solved for.</extracomment>
         <translation>Suma: %1</translation>
     </message>
+    <message>
+        <source>Monte Carlo</source>
+        <translation>Monte Carlo</translation>
+    </message>
+    <message>
+        <source>Stroud&apos;s rule</source>
+        <translation>regla de Stroud</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Puntual</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>DE</translation>
+    </message>
+    <message>
+        <source>Normal 95% low</source>
+        <translation>Normal 95% inferior</translation>
+    </message>
+    <message>
+        <source>Normal 95% high</source>
+        <translation>Normal 95% superior</translation>
+    </message>
+    <message>
+        <source>Chebyshev 95% low</source>
+        <translation>Chebyshev 95% inferior</translation>
+    </message>
+    <message>
+        <source>Chebyshev 95% high</source>
+        <translation>Chebyshev 95% superior</translation>
+    </message>
+    <message>
+        <source>sensitivity, %1: %2 solves, %3 failed</source>
+        <translation>sensibilidad, %1: %2 resoluciones, %3 fallidas</translation>
+    </message>
 </context>
 <context>
     <name>SimTab</name>
@@ -447,6 +487,35 @@
     <message>
         <source>cannot locate: %1</source>
         <translation>no se encuentra: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TChartMenu</name>
+    <message>
+        <source>Save Chart</source>
+        <translation>Guardar gráfico</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG drawing (*.svg)</source>
+        <translation>Imagen PNG (*.png);;Dibujo SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Error in Save:<byte value="xd"/>
+Cannot write %1</source>
+        <translation>Error al guardar:<byte value="xd"/>
+No se puede escribir %1</translation>
+    </message>
+    <message>
+        <source>&amp;Copy as image</source>
+        <translation>&amp;Copiar como imagen</translation>
+    </message>
+    <message>
+        <source>&amp;Save as PNG or SVG...</source>
+        <translation>&amp;Guardar como PNG o SVG...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimir...</translation>
     </message>
 </context>
 <context>
@@ -940,6 +1009,10 @@
         <source>removing the exercise</source>
         <translation>eliminación del ejercicio</translation>
     </message>
+    <message>
+        <source>settings of the sensitivity analysis</source>
+        <translation>ajustes del análisis de sensibilidad</translation>
+    </message>
 </context>
 <context>
     <name>TExperimentFiles</name>
@@ -1062,10 +1135,330 @@ Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: d
     </message>
 </context>
 <context>
+    <name>TSensitivityChart</name>
+    <message>
+        <source>Variables in the chart</source>
+        <translation>Variables del gráfico</translation>
+    </message>
+    <message>
+        <source>Whiskers</source>
+        <translation>Bigotes</translation>
+    </message>
+    <message>
+        <source>Normal 95% interval (mean ± 1.96 SD)</source>
+        <translation>Intervalo normal del 95% (media ± 1.96 DE)</translation>
+    </message>
+    <message>
+        <source>Chebyshev 95% interval (mean ± 4.47 SD)</source>
+        <translation>Intervalo de Chebyshev del 95% (media ± 4.47 DE)</translation>
+    </message>
+    <message>
+        <source>&amp;Whiskers:</source>
+        <translation>&amp;Bigotes:</translation>
+    </message>
+    <message>
+        <source>Sensitivity chart</source>
+        <translation>Gráfico de sensibilidad</translation>
+    </message>
+    <message>
+        <source>No point of the analysis could be solved</source>
+        <translation>No se pudo resolver ningún punto del análisis</translation>
+    </message>
+    <message>
+        <source>Mean ± SD (box) and 95% interval (whiskers)</source>
+        <translation>Media ± DE (caja) e intervalo del 95% (bigotes)</translation>
+    </message>
+    <message>
+        <source>Point result</source>
+        <translation>Resultado puntual</translation>
+    </message>
+    <message>
+        <source>%1: mean %2, SD %3, interval %4 to %5, point result %6</source>
+        <translation>%1: media %2, DE %3, intervalo de %4 a %5, resultado puntual %6</translation>
+    </message>
+    <message>
+        <source>% change (delB: change)</source>
+        <translation>variación % (delB: variación)</translation>
+    </message>
+    <message>
+        <source>%1: mean %2, SD %3
+95% interval %4 to %5
+point result %6</source>
+        <translation>%1: media %2, DE %3
+intervalo del 95% de %4 a %5
+resultado puntual %6</translation>
+    </message>
+    <message>
+        <source>Sensitivity: mean, SD and normal 95% interval</source>
+        <translation>Sensibilidad: media, DE e intervalo normal del 95%</translation>
+    </message>
+    <message>
+        <source>Sensitivity: mean, SD and Chebyshev 95% interval</source>
+        <translation>Sensibilidad: media, DE e intervalo de Chebyshev del 95%</translation>
+    </message>
+    <message>
+        <source>No variable chosen</source>
+        <translation>Ninguna variable elegida</translation>
+    </message>
+</context>
+<context>
+    <name>TSensitivityDialog</name>
+    <message>
+        <source>Sensitivity Analysis</source>
+        <translation>Análisis de sensibilidad</translation>
+    </message>
+    <message>
+        <source>How sure is a result? Check the inputs that are not known exactly and type the low and high values each may take; the experiment is solved at points between them.</source>
+        <translation>¿Qué seguridad tiene un resultado? Marque los datos que no se conocen con exactitud y escriba el valor mínimo y el máximo que puede tomar cada uno; el experimento se resuelve en puntos entre ellos.</translation>
+    </message>
+    <message>
+        <source>Inputs that vary</source>
+        <translation>Datos que varían</translation>
+    </message>
+    <message>
+        <source>Check an input to let it vary, and type its low and high values</source>
+        <translation>Marque un dato para que varíe y escriba su valor mínimo y su valor máximo</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Dato</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Mínimo</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Máximo</translation>
+    </message>
+    <message>
+        <source>&amp;Inputs that vary:</source>
+        <translation>&amp;Datos que varían:</translation>
+    </message>
+    <message>
+        <source>%1  %2</source>
+        <translation>%1  %2</translation>
+    </message>
+    <message>
+        <source>Distribution</source>
+        <translation>Distribución</translation>
+    </message>
+    <message>
+        <source>Uniform</source>
+        <translation>Uniforme</translation>
+    </message>
+    <message>
+        <source>Triangular (symmetric)</source>
+        <translation>Triangular (simétrica)</translation>
+    </message>
+    <message>
+        <source>&amp;Distribution:</source>
+        <translation>Dis&amp;tribución:</translation>
+    </message>
+    <message>
+        <source>I&amp;ndependently</source>
+        <translation>I&amp;ndependientemente</translation>
+    </message>
+    <message>
+        <source>All &amp;together (one draw moves all)</source>
+        <translation>Todos &amp;juntos (un sorteo los mueve todos)</translation>
+    </message>
+    <message>
+        <source>&amp;Stroud&apos;s rule (2 solves per input)</source>
+        <translation>Regla de &amp;Stroud (2 resoluciones por dato)</translation>
+    </message>
+    <message>
+        <source>&amp;Monte Carlo</source>
+        <translation>&amp;Monte Carlo</translation>
+    </message>
+    <message>
+        <source>Draws</source>
+        <translation>Sorteos</translation>
+    </message>
+    <message>
+        <source>Dra&amp;ws:</source>
+        <translation>So&amp;rteos:</translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <translation>Semilla</translation>
+    </message>
+    <message>
+        <source>S&amp;eed:</source>
+        <translation>S&amp;emilla:</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Método</translation>
+    </message>
+    <message>
+        <source>Meth&amp;od:</source>
+        <translation>Mét&amp;odo:</translation>
+    </message>
+    <message>
+        <source>Rule:</source>
+        <translation>Regla:</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>Calc&amp;ular</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Calcular</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Ayuda</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>The low value of %1 is not a number.</source>
+        <translation>El valor mínimo de %1 no es un número.</translation>
+    </message>
+    <message>
+        <source>The high value of %1 is not a number.</source>
+        <translation>El valor máximo de %1 no es un número.</translation>
+    </message>
+    <message>
+        <source>The values of %1 lie from %2 to %3.</source>
+        <translation>Los valores de %1 van de %2 a %3.</translation>
+    </message>
+    <message>
+        <source>The low value of %1 must be below its high value.</source>
+        <translation>El valor mínimo de %1 debe ser menor que su valor máximo.</translation>
+    </message>
+    <message>
+        <source>Check at least one input that varies.</source>
+        <translation>Marque al menos un dato que varíe.</translation>
+    </message>
+    <message>
+        <source>Singular matrix</source>
+        <translation>Matriz singular</translation>
+    </message>
+    <message>
+        <source>Negative flow arose during computation</source>
+        <translation>Apareció un flujo negativo durante el cálculo</translation>
+    </message>
+    <message>
+        <source> Sensitivity analysis cancelled</source>
+        <translation> Análisis de sensibilidad cancelado</translation>
+    </message>
+</context>
+<context>
+    <name>TSensitivityRun</name>
+    <message>
+        <source>Solving the experiment at %1 points...</source>
+        <translation>Resolviendo el experimento en %1 puntos...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Sensitivity Analysis</source>
+        <translation>Análisis de sensibilidad</translation>
+    </message>
+    <message>
+        <source>Progress of the sensitivity analysis</source>
+        <translation>Progreso del análisis de sensibilidad</translation>
+    </message>
+</context>
+<context>
+    <name>TSensitivityWindow</name>
+    <message>
+        <source>Monte Carlo with %1 draws (seed %2)</source>
+        <translation>Monte Carlo con %1 sorteos (semilla %2)</translation>
+    </message>
+    <message>
+        <source>triangular distribution</source>
+        <translation>distribución triangular</translation>
+    </message>
+    <message>
+        <source>uniform distribution</source>
+        <translation>distribución uniforme</translation>
+    </message>
+    <message>
+        <source>%1 over %2 inputs varying %3 (%4), %5: %6 solves, %7 failed.</source>
+        <translation>%1 sobre %2 datos que varían %3 (%4), %5: %6 resoluciones, %7 fallidas.</translation>
+    </message>
+    <message>
+        <source>together</source>
+        <translation>juntos</translation>
+    </message>
+    <message>
+        <source>independently</source>
+        <translation>independientemente</translation>
+    </message>
+    <message>
+        <source>negative flow in the database</source>
+        <translation>flujo negativo en la base de datos</translation>
+    </message>
+    <message>
+        <source>undefined coefficients</source>
+        <translation>coeficientes indefinidos</translation>
+    </message>
+    <message>
+        <source>singular matrix</source>
+        <translation>matriz singular</translation>
+    </message>
+    <message>
+        <source>negative flow during computation</source>
+        <translation>flujo negativo durante el cálculo</translation>
+    </message>
+    <message>
+        <source>floating-point error</source>
+        <translation>error de coma flotante</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The statistics leave the failed solves out (%1).</source>
+        <translation>Las estadísticas no incluyen las resoluciones fallidas (%1).</translation>
+    </message>
+    <message>
+        <source>Sensitivity of the results</source>
+        <translation>Sensibilidad de los resultados</translation>
+    </message>
+    <message>
+        <source>Each variable&apos;s point result, mean, standard deviation and 95% intervals</source>
+        <translation>Resultado puntual, media, desviación estándar e intervalos del 95% de cada variable</translation>
+    </message>
+    <message>
+        <source>What the analysis did</source>
+        <translation>Qué hizo el análisis</translation>
+    </message>
+</context>
+<context>
     <name>TSolvePage</name>
     <message>
         <source>The experiment title takes no control characters; each became a space</source>
         <translation>El título del experimento no admite caracteres de control; cada uno se ha convertido en un espacio</translation>
+    </message>
+    <message>
+        <source>Se&amp;nsitivity...</source>
+        <translation>Se&amp;nsibilidad...</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Sensibilidad</translation>
+    </message>
+    <message>
+        <source> How sure is a result: solve the experiment over ranges of its shocks and data</source>
+        <translation> Qué seguridad tiene un resultado: resolver el experimento sobre intervalos de sus choques y datos</translation>
     </message>
 </context>
 <context>

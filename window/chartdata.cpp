@@ -26,6 +26,20 @@ std::vector<Variable> DefaultChartVariables() {
     return vars;
 }
 
+std::vector<TErrorBar> SensitivityChartData(const TSensitivityResult& r,
+                                            const std::vector<Variable>& vars, bool normal) {
+    std::vector<TErrorBar> bars;
+    if (!r.HasStatistics()) {
+        return bars;
+    }
+    for (const Variable v : vars) {
+        bars.push_back({Name(v), r.Point(v), r.Mean(v), r.SD(v),
+                        normal ? r.NormalLow(v) : r.ChebyshevLow(v),
+                        normal ? r.NormalHigh(v) : r.ChebyshevHigh(v)});
+    }
+    return bars;
+}
+
 QString ChartNumber(double value) {
     return FormatReal(value, 0, 3);
 }

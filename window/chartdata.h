@@ -4,6 +4,7 @@
 #pragma once
 
 #include "convergence.h"
+#include "sensitivity.h"
 #include "variables.h"
 
 #include <QString>
@@ -56,6 +57,23 @@ TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConverge
                                            Variable v);
 // Reruns the experiment that produced sol, with the options of the solves.
 TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& options);
+
+// One variable of the sensitivity chart: its mean with a box of -+ one
+// standard deviation, whiskers to the ends of a 95 % interval, and the point
+// result.
+struct TErrorBar {
+    QString Category; // the variable's name
+    double Point = 0;
+    double Mean = 0;
+    double SD = 0;
+    double Low = 0; // the interval
+    double High = 0;
+};
+
+// The error bars of the variables with the normal (else the Chebyshev)
+// interval; none without statistics.
+std::vector<TErrorBar> SensitivityChartData(const TSensitivityResult& r,
+                                            const std::vector<Variable>& vars, bool normal);
 
 // A chart's value in the program's number format.
 QString ChartNumber(double value);

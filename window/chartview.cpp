@@ -1,6 +1,7 @@
 #include "chartview.h"
 
 #include "celltext.h"
+#include "chartcommon.h"
 #include "experimentdoc.h"
 #include "outputcommands.h"
 #include "printertextoutput.h"
@@ -39,35 +40,11 @@
 
 using namespace kv;
 
-namespace {
-
-// A value axis whose numbers are written as the grids write them, whatever
-// the locale: a label at each tick.
-QCategoryAxis* numberAxis(const TAxisTicks& ticks) {
-    auto* axis = new QCategoryAxis;
-    axis->setRange(ticks.Min, ticks.Max);
-    axis->setStartValue(ticks.Min);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (std::size_t i = 0; i < ticks.Values.size(); ++i) {
-        axis->append(ticks.Labels[qsizetype(i)], ticks.Values[i]);
-    }
-    return axis;
-}
-
-} // namespace
-
 TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     : QWidget(parent), FDoc(doc) {
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("ChartVariables"));
-    for (Variable v = 1; v <= NumVars; ++v) {
-        // The name alone keeps the list narrow; the description is its tooltip.
-        auto* item = new QListWidgetItem(QString::fromStdString(VarName(v)), FList);
-        item->setToolTip(QString::fromStdString(VarDesc(v)));
-        item->setData(Qt::UserRole, v);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    FillVariableList(FList);
     FChart = new QChart;
     FChart->setAnimationOptions(QChart::NoAnimation);
     connect(FChart, &QChart::plotAreaChanged, this, [this] { fitCategoryLabels(); });
@@ -109,58 +86,23 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     connect(FList, &QListWidget::itemChanged, this, [this] { Rebuild(); });
     FDoc.OnChange(this, chSolutions, [this] { Rebuild(); });
 
-    FView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("&Copy as image"), this, [this] { CopyImage(); });
-        menu.addAction(QStringLiteral("&Save as PNG or SVG..."), this, [this] { SaveAs(); });
-        menu.addAction(QStringLiteral("&Print..."), this, [this] {
-            if (PrintRequested) {
-                PrintRequested();
-            }
-        });
-        menu.exec(FView->mapToGlobal(at));
+    AddChartMenu(FView, [this] {
+        if (PrintRequested) {
+            PrintRequested();
+        }
     });
 }
 
 void TResultsChartView::SaveAs() {
-    QString selected;
-    QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Chart"), QString(),
-        QStringLiteral("PNG picture (*.png);;SVG drawing (*.svg)"), &selected);
-    if (fileName.isEmpty()) {
-        return;
-    }
-    const bool svg = fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ||
-                     (!fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-                      selected.contains(QStringLiteral("svg")));
-    if (!fileName.contains(QLatin1Char('.'))) {
-        fileName += svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    }
-    if (!(svg ? SaveSvg(fileName) : SavePng(fileName))) {
-        // The program's message dialog, worded as a page's failed Save.
-        ShowMessageDialog(QStringLiteral("Error in Save:\r\nCannot write ") + fileName, mkError,
-                          mbOK | mbHelp, OutputHelpContext, this);
-    }
+    SaveChartAs(FView, this);
 }
 
 std::vector<Variable> TResultsChartView::ChosenVariables() const {
-    std::vector<Variable> vars;
-    for (int i = 0; i < FList->count(); ++i) {
-        if (FList->item(i)->checkState() == Qt::Checked) {
-            vars.push_back(FList->item(i)->data(Qt::UserRole).toInt());
-        }
-    }
-    return vars;
+    return CheckedVariables(FList);
 }
 
 void TResultsChartView::SetChosenVariables(const std::vector<Variable>& vars) {
-    const QSignalBlocker block(FList);
-    for (int i = 0; i < FList->count(); ++i) {
-        const Variable v = FList->item(i)->data(Qt::UserRole).toInt();
-        const bool on = std::find(vars.begin(), vars.end(), v) != vars.end();
-        FList->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+    CheckVariables(FList, vars);
     Rebuild();
 }
 
@@ -387,10 +329,10 @@ void TResultsChartView::buildConvergence() {
         });
     }
     // Ticks at 0, 0.2, ..., 1 with a margin either side for the end points.
-    QValueAxis* x = numberAxis(FixedAxisTicks(-0.05, 1.05, 0, 0.2, 1));
+    QValueAxis* x = NumberAxis(FixedAxisTicks(-0.05, 1.05, 0, 0.2, 1));
     x->setTitleText(QStringLiteral("1/n (n = number of Euler steps)"));
     const double pad = std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
-    QValueAxis* y = numberAxis(NiceAxisTicks(low - pad, high + pad));
+    QValueAxis* y = NumberAxis(NiceAxisTicks(low - pad, high + pad));
     y->setTitleText(VariableLabel(v));
     FChart->addAxis(x, Qt::AlignBottom);
     FChart->addAxis(y, Qt::AlignLeft);
@@ -406,9 +348,9 @@ QValueAxis* TResultsChartView::valueAxis(double low, double high) const {
     // Zero always on the axis, a little room beyond the longest bars.
     const double pad = (high - low) * 0.05;
     if (high - low > 0) {
-        return numberAxis(NiceAxisTicks(low < 0 ? low - pad : 0, high > 0 ? high + pad : 0));
+        return NumberAxis(NiceAxisTicks(low < 0 ? low - pad : 0, high > 0 ? high + pad : 0));
     }
-    return numberAxis(NiceAxisTicks(-1, 1));
+    return NumberAxis(NiceAxisTicks(-1, 1));
 }
 
 void TResultsChartView::showBarTip(bool on, int index, QBarSet* set) {
@@ -537,67 +479,25 @@ void TResultsChartView::fitListWidth() {
 }
 
 QSize TResultsChartView::ExportSize() const {
-    return FView->size().expandedTo(QSize(960, 560));
-}
-
-void TResultsChartView::renderChart(QPainter& painter, const QRectF& target,
-                                    const QSizeF& size) const {
-    // Laid out at the export size, so that no label is cut short, then back
-    // at the view's size.
-    const QSizeF old = FChart->size();
-    FChart->resize(size);
-    if (QGraphicsLayout* layout = FChart->layout()) {
-        layout->activate();
-    }
-    FChart->scene()->render(&painter, target, QRectF(FChart->pos(), size));
-    FChart->resize(old);
-    if (QGraphicsLayout* layout = FChart->layout()) {
-        layout->activate();
-    }
+    return ChartExportSize(FView);
 }
 
 QImage TResultsChartView::Image() const {
-    const QSize size = ExportSize();
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(palette().color(QPalette::Base));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderChart(painter, QRectF(QPointF(0, 0), size), size);
-    return image;
+    return ChartImage(FView);
 }
 
 void TResultsChartView::CopyImage() const {
-    QApplication::clipboard()->setImage(Image());
+    CopyChartImage(FView);
 }
 
 bool TResultsChartView::SavePng(const QString& fileName) const {
-    return Image().save(fileName, "PNG");
+    return SaveChartPng(FView, fileName);
 }
 
 bool TResultsChartView::SaveSvg(const QString& fileName) const {
-    const QSize size = ExportSize();
-    QSvgGenerator svg;
-    svg.setFileName(fileName);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(FChart->title());
-    QPainter painter;
-    if (!painter.begin(&svg)) {
-        return false;
-    }
-    renderChart(painter, QRectF(QPointF(0, 0), size), size);
-    return painter.end();
+    return SaveChartSvg(FView, fileName);
 }
 
 void TResultsChartView::Print(QPrinter& printer, const QString& header) const {
-    QPainter painter(&printer);
-    const QRect page = painter.viewport();
-    painter.setFont(PrinterFont());
-    const int line = painter.fontMetrics().height();
-    painter.drawText(QRect(page.left(), page.top(), page.width(), line), Qt::AlignLeft, header);
-    const QRect area(page.left(), page.top() + 2 * line, page.width(), page.height() - 2 * line);
-    // Fitted to the page, the chart's proportions kept.
-    const QSize size = ExportSize();
-    const QSize fitted = size.scaled(area.size(), Qt::KeepAspectRatio);
-    renderChart(painter, QRectF(area.topLeft(), fitted), size);
+    PrintChart(FView, printer, header);
 }

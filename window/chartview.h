@@ -78,7 +78,6 @@ private:
     void buildConvergence();
     QValueAxis* valueAxis(double low, double high) const;
     void showBarTip(bool on, int index, QBarSet* set);
-    void renderChart(QPainter& painter, const QRectF& target, const QSizeF& size) const;
 
     TExperimentDoc& FDoc;
     QListWidget* FList;

@@ -106,6 +106,13 @@ public:
         : TExperimentCommand(doc, kv::chSolutions, QStringLiteral("delete %1").arg(title)) {}
 };
 
+class TSensitivityCommand : public TExperimentCommand {
+public:
+    explicit TSensitivityCommand(TExperimentDoc& doc)
+        : TExperimentCommand(doc, kv::chSensitivity,
+                             TExperimentDoc::tr("settings of the sensitivity analysis")) {}
+};
+
 class TExerciseCommand : public TExperimentCommand {
 public:
     TExerciseCommand(TExperimentDoc& doc, const QString& text)
@@ -285,6 +292,10 @@ void TExperimentDoc::Answer(const std::string& id, const kv::TAnswer& answer) {
     record(new TAnswerCommand(*this, id), [&] { FExperiment.Answer(id, stamped); });
 }
 
+void TExperimentDoc::SetSensitivity(const kv::TSensitivitySettings& settings) {
+    record(new TSensitivityCommand(*this), [&] { FExperiment.SetSensitivity(settings); });
+}
+
 bool TExperimentDoc::RefuseLocked(unsigned parts) {
     const unsigned locked = kv::LockedParts(FExperiment.State()) & parts;
     if (locked != 0) {
@@ -383,5 +394,5 @@ int TExperimentDoc::PageOfChange(unsigned parts) {
     if (parts & kv::chShocks) {
         return piShocks;
     }
-    return piSolve; // the title
+    return piSolve; // the title, the settings of the sensitivity analysis
 }

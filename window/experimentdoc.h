@@ -57,6 +57,8 @@ public:
     void SetExercise(const std::optional<kv::TExercise>& exercise);
     // The student's answer to question id, stamped with the time now.
     void Answer(const std::string& id, const kv::TAnswer& answer);
+    // How the sensitivity analysis is set up.
+    void SetSensitivity(const kv::TSensitivitySettings& settings);
 
     // Whether the exercise locks one of parts (chBaseData, chClosure,
     // chShocks); if so EditLocked says which, and the caller makes no change.

@@ -20,6 +20,7 @@
 #include "recovery.h"
 #include "resultspage.h"
 #include "screenfont.h"
+#include "sensitivitydialog.h"
 #include "settings.h"
 #include "shockspage.h"
 #include "solvepage.h"
@@ -184,6 +185,9 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
     tabResults = new TResultsPage(FContext);
     tabSolve->Waiting = [this](bool on) { Waiting(on); };
     tabSolve->SolutionStored = [this] { SolutionStored(); };
+    tabSolve->SensitivityRequested = [this] {
+        ShowSensitivityAnalysis(*FDoc, SolutionMethod, *FOutput, FContext, this);
+    };
     tabUpdatedData = new TDataPage(TDataPageKind::Updated, FContext);
     FPages = {tabWelcome, tabData,  tabTableau, tabClosure,
               tabShocks,  tabSolve, tabResults, tabUpdatedData};

@@ -52,6 +52,19 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
     SetHelpContext(FSolveButton, 205);
     connect(FSolveButton, &QPushButton::clicked, this, &TSolvePage::SolveButtonClick);
 
+    FSensitivityButton = new QPushButton(tr("Se&nsitivity..."), this);
+    FSensitivityButton->setObjectName(QStringLiteral("SensitivityButton"));
+    FSensitivityButton->setAccessibleName(tr("Sensitivity"));
+    FSensitivityButton->setStatusTip(
+        tr(" How sure is a result: solve the experiment over ranges of its shocks and data"));
+    SetHelpContext(FSensitivityButton, SensitivityHelpContext);
+    connect(FSensitivityButton, &QPushButton::clicked, this, [this] {
+        if (!FSolving && SensitivityRequested) {
+            commitTitle();
+            SensitivityRequested();
+        }
+    });
+
     FNameLabel = new QLabel(QStringLiteral("Experiment Title (8 letters max.)"), this);
     FNameLabel->setObjectName(QStringLiteral("SolNameEditBoxLabel"));
     FNameBox = new QLineEdit(this);
@@ -127,11 +140,18 @@ void TSolvePage::Prepare() {
     Context().ApplyScreenFont(font, h / 2);
     FSolveButton->setFont(font);
     FSolveButton->setGeometry(FNameBox->x(), FRadios[0]->y(), 2 * h, h);
+    // Beside Solve, as high, in the page's own font (the window's gap is
+    // known once it was first active).
+    FSensitivityButton->setGeometry(
+        FSolveButton->geometry().right() + 1 + std::max(FLayoutGap, B / 2), FRadios[0]->y(),
+        std::max(FSensitivityButton->sizeHint().width(), 2 * h), h);
 
     // The window shrinks no further than these controls show whole (a radio
     // button as far as its caption reaches), with a margin of B.
-    QRect used =
-        FNameLabel->geometry().united(FNameBox->geometry()).united(FSolveButton->geometry());
+    QRect used = FNameLabel->geometry()
+                     .united(FNameBox->geometry())
+                     .united(FSolveButton->geometry())
+                     .united(FSensitivityButton->geometry());
     for (const QRadioButton* radio : FRadios) {
         used = used.united(QRect(radio->pos(), radio->sizeHint()));
     }

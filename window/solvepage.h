@@ -25,6 +25,8 @@ public:
     // SolveRadio1..SolveRadio5 for k = 1..5.
     QRadioButton* SolveRadio(int k) const;
     QPushButton* SolveButton() const { return FSolveButton; }
+    // "Sensitivity...": how sure the results are (SensitivityRequested).
+    QPushButton* SensitivityButton() const { return FSensitivityButton; }
     QLabel* SolNameEditBoxLabel() const { return FNameLabel; }
     QLineEdit* SolNameEditBox() const { return FNameBox; }
 
@@ -32,6 +34,8 @@ public:
     // arrival of a new solution (a new results column, the Results page).
     std::function<void(bool on)> Waiting;
     std::function<void()> SolutionStored;
+    // The sensitivity analysis of the experiment with the method chosen.
+    std::function<void()> SensitivityRequested;
 
     // The shared click handler of the radio buttons: SolutionMethod = tag.
     void SolveRadio5Click(int tag);
@@ -57,6 +61,7 @@ private:
     QLabel* FPanel;
     std::array<QRadioButton*, 5> FRadios{};
     QPushButton* FSolveButton;
+    QPushButton* FSensitivityButton;
     QLabel* FNameLabel;
     QLineEdit* FNameBox;
     bool FSolving = false;

@@ -35,6 +35,8 @@ protected:
     // A derived window inserts its own above the grid.
     QVBoxLayout* ContentLayout() const { return FLayout; }
     const TPageContext& Context() const { return FContext; }
+    // The main window's print, save and copy, which this window's use.
+    TOutputCommands& Output() const { return FOutput; }
     // The width that shows every column whole, with the grid's frame and
     // scroll bar and the window's margins.
     int FittingWidth() const;

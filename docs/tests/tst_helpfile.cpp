@@ -86,6 +86,7 @@ private slots:
         QTest::newRow("equations") << 212 << "Why a result changed: reading an equation";
         QTest::newRow("working through an exercise") << 213 << "Working through an exercise";
         QTest::newRow("writing an exercise") << 214 << "Writing an exercise";
+        QTest::newRow("sensitivity") << 215 << "How sure is a result: sensitivity analysis";
     }
     void everyContextNumberHasItsTopic() {
         QFETCH(int, context);

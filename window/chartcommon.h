@@ -1,0 +1,49 @@
+// What every chart of the window shares: a value axis whose numbers are
+// written as the grids write them, and copy, save and print. For these the
+// chart is laid out at its export size (at least 960 by 560 pixels, so
+// that no label is cut short) and drawn into a picture, an SVG drawing or a
+// printed page below the printout header; a right-click on the chart offers
+// all three.
+#pragma once
+
+#include "chartdata.h"
+#include "variables.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QCategoryAxis;
+class QChartView;
+class QListWidget;
+class QPrinter;
+class QWidget;
+
+// A value axis whose numbers are written as the grids write them, whatever
+// the locale: a label at each tick.
+QCategoryAxis* NumberAxis(const kv::TAxisTicks& ticks);
+
+// A chart's list of the 52 variables: each checkable, by name (the
+// description is its tooltip), the variable in Qt::UserRole; none checked.
+void FillVariableList(QListWidget* list);
+// The variables checked in the list, in list order.
+std::vector<kv::Variable> CheckedVariables(const QListWidget* list);
+// Checks exactly vars, without signals.
+void CheckVariables(QListWidget* list, const std::vector<kv::Variable>& vars);
+
+QSize ChartExportSize(const QChartView* view);
+QImage ChartImage(const QChartView* view);
+void CopyChartImage(const QChartView* view);
+bool SaveChartPng(const QChartView* view, const QString& fileName);
+bool SaveChartSvg(const QChartView* view, const QString& fileName);
+// One page: the header line, then the chart fitted to the rest.
+void PrintChart(const QChartView* view, QPrinter& printer, const QString& header);
+// Asks for a file name and saves as PNG or SVG by its extension; a save
+// that fails is said in the program's message dialog.
+void SaveChartAs(const QChartView* view, QWidget* parent);
+// The chart's context menu: "Copy as image", "Save as PNG or SVG..." and
+// "Print...", which calls print (the window prints through its printer).
+void AddChartMenu(QChartView* view, std::function<void()> print);
