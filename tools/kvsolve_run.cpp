@@ -135,11 +135,16 @@ std::string NumberText(double value) {
     return ec == std::errc() ? std::string(buf, ptr) : std::string("?");
 }
 
-void CheckRange(double value, std::string_view typed, double lo, double hi,
+// The range as the help and the messages say it: "-99 to 500".
+std::string RangeText(const kv::TInputRange& range) {
+    return NumberText(range.Min) + " to " + NumberText(range.Max);
+}
+
+void CheckRange(double value, std::string_view typed, const kv::TInputRange& range,
                 const std::string& what) {
-    if (value < lo || value > hi) {
+    if (!range.Holds(value)) {
         throw UsageError(what + ": value out of range: " + std::string(typed) + " (allowed " +
-                         NumberText(lo) + " to " + NumberText(hi) + ")");
+                         RangeText(range) + ")");
     }
 }
 
@@ -188,7 +193,7 @@ void ApplyDataEdit(kv::TExperiment& E, const std::string& arg, TEcho& echo) {
         throw UsageError(what + ": cell " + cell + " is not an entered cell of the database");
     }
     const double value = ParseNumber(valueText, what);
-    CheckRange(value, valueText, -100, 500, what);
+    CheckRange(value, valueText, kv::DataCellRange, what);
     E.BaseData(r, c) = value;
     echo.DataEdits.push_back({r, c, value});
 }
@@ -228,7 +233,7 @@ void ApplyShock(kv::TExperiment& E, const std::string& arg,
                          Quoted(it->second) + ")");
     }
     const double value = ParseNumber(valueText, what);
-    CheckRange(value, valueText, -99, 500, what);
+    CheckRange(value, valueText, kv::ShockRange, what);
     E.ShockVec(v) = value;
 }
 
@@ -560,11 +565,11 @@ nlohmann::ordered_json SingularJson(const kv::TClosureCheck& check) {
 // CheckOptions).
 struct TRunOptions {
     // As given.
-    std::string MethodText = "1";
+    std::string MethodText = std::to_string(kv::DefaultMethod);
     std::vector<std::string> Swaps;     // ENDO:EXO, applied in order
     std::vector<std::string> Shocks;    // NAME=VALUE
     std::vector<std::string> DataEdits; // R,C=VALUE
-    std::string Title = "Sim 1";
+    std::string Title = kv::DefaultTitle(1);
     std::string Format = "json";
     std::string Tem;
     bool UpdatedData = false;
@@ -578,14 +583,11 @@ struct TRunOptions {
     std::vector<std::string> Marks;
 
     // Read from the above.
-    int Method = 1;
+    kv::SolutionMethod Method = kv::DefaultMethod;
     std::vector<int> Steps;
     bool TitleGiven = false;
     kv::TSolveOptions Solve; // the check file of --tem, none without
 };
-
-// The page a saved experiment opens on in the window: Results.
-constexpr int kPageResults = 6;
 
 // Reading: the experiment of file into E (the default one stays when file is
 // empty). An unreadable file is reported, with its document in doc.
@@ -757,7 +759,7 @@ int WriteSolution(const kv::TExperiment& E, const TRunOptions& o, const std::str
     }
     if (!o.Save.empty()) {
         const std::string text =
-            kv::ExperimentToJson({E.State(), kPageResults, {}}, "kvsolve " WINVELMAR_VERSION);
+            kv::ExperimentToJson({E.State(), kv::piResults, {}}, "kvsolve " WINVELMAR_VERSION);
         if (std::string why; !kv::WriteFileAtomically(o.Save, text, why)) {
             err << "kvsolve: --save " << Quoted(o.Save) << ": " << why << '\n';
             return ExitCannotSave;
@@ -844,18 +846,20 @@ void BindOptions(CLI::App& app, TRunOptions& o) {
     app.add_option("--method", o.MethodText,
                    "Solution method: 1 Johansen, 2 Euler 4-step, 3 Euler 16-step, "
                    "4 Euler 2-4-8 extrapolation, 5 Euler 8-16-32 extrapolation "
-                   "(any other number: 4)")
+                   "(any other number: " +
+                       std::to_string(kv::UnknownMethodRuns) + ")")
         ->type_name("INT");
     app.add_option("--swap", o.Swaps,
                    "ENDO:EXO - exchange an endogenous with an exogenous variable (repeatable, "
                    "applied in order)");
     app.add_option("--shock", o.Shocks,
-                   "NAME=VALUE - shock of an exogenous variable, -99 to 500 (repeatable, once "
-                   "per variable)");
+                   "NAME=VALUE - shock of an exogenous variable, " + RangeText(kv::ShockRange) +
+                       " (repeatable, once per variable)");
     app.add_option("--data", o.DataEdits,
-                   "R,C=VALUE - set an entered cell of the initial database, -100 to 500 "
-                   "(repeatable, once per cell)");
-    app.add_option("--title", o.Title, "Experiment title (default \"Sim 1\")");
+                   "R,C=VALUE - set an entered cell of the initial database, " +
+                       RangeText(kv::DataCellRange) + " (repeatable, once per cell)");
+    app.add_option("--title", o.Title,
+                   "Experiment title (default \"" + kv::DefaultTitle(1) + "\")");
     app.add_option("--format", o.Format, FormatHelp)->check(CLI::IsMember(Formats));
     app.add_option("--tem", o.Tem,
                    "Write the consistency-check file of every solution step to FILE "
@@ -874,8 +878,8 @@ void BindOptions(CLI::App& app, TRunOptions& o) {
                  "json: add the contribution of every exogenous variable to every result "
                  "(\"decomposition\"; they add up to the result)");
     app.add_option("--steps", o.StepTexts,
-                   "N - json: add the results of Euler with N steps, 1 to 10000 (\"euler\"; "
-                   "repeatable)")
+                   "N - json: add the results of Euler with N steps, 1 to " +
+                       std::to_string(MaxEulerSteps) + " (\"euler\"; repeatable)")
         ->type_name("INT");
     app.add_flag("--explain", o.Explain,
                  "json: for a singular closure, add what it leaves undetermined and the single "
@@ -1047,9 +1051,10 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "kvsolve: " << e.what() << '\n';
         return ExitUsage;
     }
-    if (o.Method < 1 || o.Method > 5) {
+    if (!kv::IsMethod(o.Method)) {
         err << "kvsolve: --method " << o.Method << ": there is no method " << o.Method
-            << "; method 4 (" << kv::MethodCaption(o.Method) << ") runs\n";
+            << "; method " << kv::MethodRun(o.Method) << " (" << kv::MethodCaption(o.Method)
+            << ") runs\n";
     }
     // The check file only where it was asked for: a command-line tool works in
     // a folder it cannot write.
