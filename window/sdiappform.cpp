@@ -502,10 +502,10 @@ bool TSDIAppForm::OfferRecovery() {
                           .arg(kept)
                           .arg(i + 1),
                       mkConfirmation, mbYes | mbNo | mbCancel, 0, this);
-        if (answer == 2) { // Cancel: every copy stays
+        if (answer == mrCancel) { // every copy stays
             return false;
         }
-        if (answer != 6) { // No: this copy goes
+        if (answer != mrYes) { // No: this copy goes
             TRecovery::Discard(orphan.Path);
             continue;
         }
