@@ -162,11 +162,6 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
 
     FDoc = new TExperimentDoc(this);
     FContext.Doc = FDoc;
-    connect(FDoc, &TExperimentDoc::Changed, this, [this](unsigned parts) {
-        if (parts & kv::chBaseData) {
-            NegativeDataFlag = FDoc->Experiment().NegativeData();
-        }
-    });
     FFiles = new TExperimentFiles(
         *FDoc, this, [this] { return Notebook1->currentIndex(); },
         [this](int page) { ShowPageDirectly(page); });
@@ -689,7 +684,7 @@ void TSDIAppForm::Notebook1Changing(bool& allow) {
     updateCaption();
     allow = false;
     const int current = Notebook1->currentIndex();
-    if (current == piData && NegativeDataFlag) {
+    if (current == piData && NegativeDataFlag()) {
         ShowMessageDialog(QString::fromLatin1(NegativeFlowWarning), mkError, mbOK | mbHelp, 301);
         SetStatusText(QStringLiteral(" Fix negative flow before proceeding"));
         return;
@@ -802,7 +797,6 @@ void TSDIAppForm::FormClose() {
 }
 
 void TSDIAppForm::BaseDataTableDoneEdit(int, int) {
-    NegativeDataFlag = Experiment().NegativeData();
     tabData->Grid()->Redraw();
 }
 

@@ -108,8 +108,11 @@ public:
     // For tests that set up a state directly.
     kv::TExperiment& MutableExperiment();
 
+    // The database has a negative flow, which keeps the Data page until it is
+    // mended.
+    bool NegativeDataFlag() const { return Experiment().NegativeData(); }
+
     // Window state.
-    bool NegativeDataFlag = false;
     unsigned short SolutionMethod = 1;
     int LayoutWidth = 0;
     int LayoutGap = 0;
