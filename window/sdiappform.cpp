@@ -58,25 +58,12 @@ const char* const NegativeFlowWarning = "Warning: Editing caused negative values
 
 const char* const EditingComplete = " Editing complete? - click again to confirm ";
 
-struct PageEntry {
-    const char* caption;
-    const char* name;
-    int helpContext;
-};
-
-constexpr PageEntry Pages[PageCount] = {
-    {"Welcome", "tabWelcome", 200}, {"Data", "tabData", 201},
-    {"Tableau", "tabTableau", 202}, {"Closure", "tabClosure", 203},
-    {"Shocks", "tabShocks", 204},   {"Solve", "tabSolve", 205},
-    {"Results", "tabResults", 206}, {"Updated Data", "tabUpdatedData", 207},
-};
-
 } // namespace
 
 // TWelcomePage -----------------------------------------------------------------
 
 TWelcomePage::TWelcomePage(const TPageContext& context, QWidget* parent)
-    : TPage(QStringLiteral("tabWelcome"), 200, context, parent) {
+    : TPage(piWelcome, context, parent) {
     WelcomeMemo = new QPlainTextEdit(this);
     WelcomeMemo->setObjectName(QStringLiteral("WelcomeMemo"));
     WelcomeMemo->setReadOnly(true);
@@ -84,7 +71,7 @@ TWelcomePage::TWelcomePage(const TPageContext& context, QWidget* parent)
     WelcomeMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     WelcomeMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WelcomeMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    SetHelpContext(WelcomeMemo, 200);
+    SetHelpContext(WelcomeMemo, HelpContext());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(WelcomeMemo);
@@ -141,7 +128,7 @@ QString TSDIAppForm::CreditCaption() {
 
 TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("SDIAppForm"));
-    SetHelpContext(this, 200);
+    SetHelpContext(this, PageRule(piWelcome).HelpContext);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -184,7 +171,7 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
               tabShocks,  tabSolve, tabResults, tabUpdatedData};
     for (int i = 0; i < PageCount; ++i) {
         Notebook1->addTab(FPages[static_cast<std::size_t>(i)],
-                          QString::fromLatin1(Pages[i].caption));
+                          QString::fromLatin1(PageRule(i).Caption));
     }
     Notebook1->OnChanging = [this] {
         bool allow = false;
@@ -434,7 +421,7 @@ void TSDIAppForm::ShowPageDirectly(int page) {
     if (page < 0 || page >= PageCount) {
         page = piWelcome;
     }
-    if (Experiment().Solutions.Count < 1 && (page == piResults || page == piUpdatedData)) {
+    if (Experiment().Solutions.Count < 1 && PageRule(page).NeedsSolution) {
         page = piSolve;
     }
     SetUpPage(page);
@@ -649,9 +636,7 @@ void TSDIAppForm::SetUpPage(int page) {
     if (page < 1 || page >= PageCount) {
         return;
     }
-    // The grids of these pages take their settings from the Data grid.
-    if (page == piTableau || page == piShocks || page == piSolve || page == piResults ||
-        page == piUpdatedData) {
+    if (PageRule(page).NeedsDataGrid) {
         tabData->SetUp();
     }
     Page(page)->SetUp();
@@ -713,7 +698,7 @@ void TSDIAppForm::Notebook1Changing(bool& allow) {
 
 void TSDIAppForm::Notebook1Change() {
     const int page = Notebook1->currentIndex();
-    if (Experiment().Solutions.Count < 1 && (page == piResults || page == piUpdatedData)) {
+    if (Experiment().Solutions.Count < 1 && PageRule(page).NeedsSolution) {
         Beep();
         SetStatusText(QStringLiteral(" You must solve the model before seeing that page"));
         Beep();
@@ -735,8 +720,7 @@ void TSDIAppForm::SolutionStored() {
 }
 
 void TSDIAppForm::updateOutputMenus(int page) {
-    const bool table =
-        page == piData || page == piTableau || page == piResults || page == piUpdatedData;
+    const bool table = page >= 0 && page < PageCount && PageRule(page).HasTable;
     // The Print submenu is enabled through its widget: a QMenu re-enables its
     // menu action whenever the widget is re-enabled (as it is when the window
     // leaves the busy state), unless the widget itself was disabled.
@@ -805,7 +789,7 @@ void TSDIAppForm::HelpContentsClick() {
 }
 
 void TSDIAppForm::CurrentScreen1Click() {
-    HelpSelector::ShowTopic(200 + Notebook1->currentIndex());
+    HelpSelector::ShowTopic(PageRule(Notebook1->currentIndex()).HelpContext);
 }
 
 void TSDIAppForm::PDFBookChapter1Click() {

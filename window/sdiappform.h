@@ -113,7 +113,7 @@ public:
     bool NegativeDataFlag() const { return Experiment().NegativeData(); }
 
     // Window state.
-    unsigned short SolutionMethod = 1;
+    unsigned short SolutionMethod = kv::DefaultMethod;
     int LayoutWidth = 0;
     int LayoutGap = 0;
     const TLayoutMetrics& Metrics() const { return FContext.Metrics; }
