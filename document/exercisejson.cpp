@@ -266,8 +266,10 @@ TExercise ExerciseFromJson(const json& value, const std::string& place) {
             Text(object["instructions"], Member(place, "instructions"), MaxInstructionsChars, true);
     }
     const json& method = Field(object, place, "method");
-    if (!method.is_number_integer() || method.get<long long>() < 1 || method.get<long long>() > 5) {
-        Refuse(Member(place, "method"), "must be a whole number from 1 to 5, not " + method.dump());
+    if (!method.is_number_integer() || method.get<long long>() < 1 ||
+        method.get<long long>() > NumMethods) {
+        Refuse(Member(place, "method"), "must be a whole number from 1 to " +
+                                            std::to_string(NumMethods) + ", not " + method.dump());
     }
     exercise.Method = static_cast<int>(method.get<long long>());
     if (object.contains("locked")) {

@@ -35,14 +35,8 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// Entered cells take the Data page's values, shocks the Shocks page's.
-constexpr double MinCell = -100;
-constexpr double MaxCell = 500;
-constexpr double MinShock = -99;
-constexpr double MaxShock = 500;
 // A solve gives an exogenous variable its shock back up to rounding.
 constexpr double ShockSlack = 1e-9;
-constexpr std::size_t MaxTitleChars = 8; // the Solve page's title box
 constexpr int MaxSolutionsMade = 1000000000;
 
 std::string Name(Variable v) {
@@ -250,11 +244,11 @@ double Number(const json& value, const std::string& place) {
     return x;
 }
 
-double NumberIn(const json& value, const std::string& place, double lo, double hi,
+double NumberIn(const json& value, const std::string& place, const TInputRange& range,
                 double slack = 0) {
     const double x = Number(value, place);
-    if (x < lo - slack || x > hi + slack) {
-        Refuse(place, Shown(x) + " is outside " + Shown(lo) + " to " + Shown(hi));
+    if (x < range.Min - slack || x > range.Max + slack) {
+        Refuse(place, Shown(x) + " is outside " + Shown(range.Min) + " to " + Shown(range.Max));
     }
     return x;
 }
@@ -330,7 +324,7 @@ std::vector<TDataEdit> ReadCells(const json& value, const std::string& place) {
             Refuse(at, "row " + std::to_string(r) + ", column " + std::to_string(c) +
                            " is given twice");
         }
-        cells.push_back({r, c, NumberIn(cell["value"], Member(at, "value"), MinCell, MaxCell)});
+        cells.push_back({r, c, NumberIn(cell["value"], Member(at, "value"), DataCellRange)});
     }
     return cells;
 }
@@ -363,17 +357,6 @@ Vec1<Variable, NumExo> ReadExoList(const json& value, const std::string& place) 
     return exo;
 }
 
-TClosure ClosureOf(const Vec1<Variable, NumExo>& exo) {
-    TClosure cl;
-    cl.Endo.fill(true);
-    for (int k = 1; k <= NumExo; ++k) {
-        cl.ExoList(k) = exo(k);
-        cl.Endo(exo(k)) = false;
-    }
-    RecountClosure(cl);
-    return cl;
-}
-
 // Values by variable name into values; exogenous: the names must be (or must
 // not be) exogenous in the closure.
 void ReadValues(const json& value, const std::string& place, const TClosure& closure,
@@ -385,7 +368,7 @@ void ReadValues(const json& value, const std::string& place, const TClosure& clo
             Refuse(at, "\"" + name + "\" is " + (exogenous ? "endogenous" : "exogenous") +
                            " in this closure");
         }
-        values(v) = exogenous ? NumberIn(x, at, MinShock, MaxShock, ShockSlack) : Number(x, at);
+        values(v) = exogenous ? NumberIn(x, at, ShockRange, ShockSlack) : Number(x, at);
     }
 }
 
@@ -430,7 +413,8 @@ TSolution ReadSolution(const json& value, const std::string& place) {
         Refuse(Member(place, "title"),
                "longer than " + std::to_string(MaxSolutionTitleBytes) + " bytes");
     }
-    sol.Method = static_cast<int>(Integer(object["method"], Member(place, "method"), 1, 5));
+    sol.Method =
+        static_cast<int>(Integer(object["method"], Member(place, "method"), 1, NumMethods));
     if (object.contains("database")) {
         sol.Inputs.DataEdits = ReadCells(object["database"], Member(place, "database"));
     }
@@ -491,7 +475,7 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
         Text(doc["program"], "program");
     }
     if (doc.contains("page")) {
-        read.Page = static_cast<int>(Integer(doc["page"], "page", 0, 7));
+        read.Page = static_cast<int>(Integer(doc["page"], "page", 0, PageCount - 1));
     }
     if (doc.contains("saved_as")) {
         read.SavedAs = Text(doc["saved_as"], "saved_as");
@@ -558,7 +542,7 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
         S.Solutions.SimCount = static_cast<int>(
             Integer(doc["solutions_made"], "solutions_made", S.Solutions.Count, MaxSolutionsMade));
     }
-    S.Title = "Sim " + std::to_string(S.Solutions.SimCount + 1);
+    S.Title = DefaultTitle(S.Solutions.SimCount + 1);
     if (doc.contains("title")) {
         S.Title = TitleText(doc["title"], "title");
         if (CharacterCount(S.Title) > MaxTitleChars) {

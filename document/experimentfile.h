@@ -19,10 +19,9 @@ inline constexpr const char* ExperimentSuffix = ".kvx";
 // Larger files are refused before they are read: an experiment takes a few
 // kilobytes.
 inline constexpr std::size_t MaxExperimentFileSize = 16u << 20;
-// The longest title of a stored solution, in bytes of UTF-8: a file with a
-// longer one is refused, the writer never writes one, and kvsolve's --title
-// takes no longer one.
-inline constexpr std::size_t MaxSolutionTitleBytes = 1000;
+// The limits of titles (MaxTitleChars, MaxSolutionTitleBytes), the ranges of
+// entered cells and shocks and the methods a file holds are the model's:
+// vocabulary.h.
 
 struct TExperimentFile {
     TExperimentState State;

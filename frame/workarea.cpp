@@ -47,18 +47,18 @@ struct ButtonInfo {
 };
 
 constexpr ButtonInfo Buttons[MessageButtonCount] = {
-    {QT_TRANSLATE_NOOP("MessageDialog", "&Yes"), "Yes", 6},
-    {QT_TRANSLATE_NOOP("MessageDialog", "&No"), "No", 7},
-    {QT_TRANSLATE_NOOP("MessageDialog", "OK"), "OK", 1},
-    {QT_TRANSLATE_NOOP("MessageDialog", "Cancel"), "Cancel", 2},
-    {QT_TRANSLATE_NOOP("MessageDialog", "&Abort"), "Abort", 3},
-    {QT_TRANSLATE_NOOP("MessageDialog", "&Retry"), "Retry", 4},
-    {QT_TRANSLATE_NOOP("MessageDialog", "&Ignore"), "Ignore", 5},
-    {QT_TRANSLATE_NOOP("MessageDialog", "&All"), "All", 12},
-    {QT_TRANSLATE_NOOP("MessageDialog", "N&o to All"), "NoToAll", 13},
-    {QT_TRANSLATE_NOOP("MessageDialog", "Yes to &All"), "YesToAll", 14},
-    {QT_TRANSLATE_NOOP("MessageDialog", "&Help"), "Help", 0},
-    {QT_TRANSLATE_NOOP("MessageDialog", "&Close"), "Close", 8},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Yes"), "Yes", mrYes},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&No"), "No", mrNo},
+    {QT_TRANSLATE_NOOP("MessageDialog", "OK"), "OK", mrOK},
+    {QT_TRANSLATE_NOOP("MessageDialog", "Cancel"), "Cancel", mrCancel},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Abort"), "Abort", mrAbort},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Retry"), "Retry", mrRetry},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Ignore"), "Ignore", mrIgnore},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&All"), "All", mrAll},
+    {QT_TRANSLATE_NOOP("MessageDialog", "N&o to All"), "NoToAll", mrNoToAll},
+    {QT_TRANSLATE_NOOP("MessageDialog", "Yes to &All"), "YesToAll", mrYesToAll},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Help"), "Help", mrNone},
+    {QT_TRANSLATE_NOOP("MessageDialog", "&Close"), "Close", mrClose},
 };
 constexpr int HelpBit = 10;
 
@@ -186,7 +186,7 @@ public:
     void reject() override {
         // Esc and the close box act as the cancel button; without one, the
         // close box still closes with the result of Cancel.
-        done(FCancelBit >= 0 ? MessageButtonResult(FCancelBit) : 2);
+        done(FCancelBit >= 0 ? MessageButtonResult(FCancelBit) : mrCancel);
     }
 
 protected:

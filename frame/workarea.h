@@ -42,9 +42,25 @@ enum MessageButton : MessageButtons {
 };
 inline constexpr int MessageButtonCount = 12;
 
+// The result code of the button that closed a message dialog.
+enum MessageResult : int {
+    mrNone = 0, // the Help button's: it does not close the dialog
+    mrOK = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14,
+};
+
 // Shows a modal message dialog and returns the result code of the button that
-// closed it (OK 1, Cancel 2, Abort 3, Retry 4, Ignore 5, Yes 6, No 7, Close 8,
-// All 12, No to All 13, Yes to All 14). The Help button opens the topic
+// closed it (MessageResult: OK 1, Cancel 2, Abort 3, Retry 4, Ignore 5, Yes 6,
+// No 7, Close 8, All 12, No to All 13, Yes to All 14). The Help button opens the topic
 // helpContext and leaves the dialog open. A dialog with a detail text has an
 // Explain button (before Help) that shows the detail below the message, or
 // hides it again, and leaves the dialog open too.

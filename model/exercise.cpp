@@ -252,7 +252,7 @@ TExperimentState HandOutState(const TExperimentState& state) {
         }
     }
     out.Solutions = TSolutionStore{};
-    out.Title = "Sim 1";
+    out.Title = DefaultTitle(1);
     if (out.Exercise) {
         out.Exercise->Answers.clear();
         out.Exercise->Solved.clear();

@@ -71,7 +71,7 @@ struct TExerciseLocks {
 struct TExercise {
     std::string Title;
     std::string Instructions;
-    SolutionMethod Method = 1; // 1..5
+    SolutionMethod Method = DefaultMethod; // 1..NumMethods
     TExerciseLocks Locked;
     std::vector<TQuestion> Questions;
     std::map<std::string, TAnswer> Answers; // by question id

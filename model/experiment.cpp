@@ -18,7 +18,7 @@ void TExperiment::Reset() {
     ShockVec.fill(0.0);
     Solutions = TSolutionStore{};
     BuildTableau(BaseData, Tableau);
-    Title = "Sim 1";
+    Title = DefaultTitle(1);
     Exercise.reset();
     Sensitivity.reset();
     changed(chAll);
@@ -152,8 +152,7 @@ SolveResult TExperiment::Solve(SolutionMethod method) {
     }
     unsigned parts = chNewData | chShocks;
     if (!result.singular && !result.negativeFlow && Solutions.Count < MaxSolutions) {
-        // The method that ran: any number outside 1 to 5 runs the 2-4-8 extrapolation.
-        const int run = method >= 1 && method <= 5 ? method : 4;
+        const SolutionMethod run = MethodRun(method);
         AddSolution(Solutions, Title, ShockVec, Closure.Endo, run, std::move(inputs),
                     std::move(decomposition));
         Title = NextDefaultTitle();
@@ -183,7 +182,7 @@ void TExperiment::DeleteSolution(int i) {
 }
 
 std::string TExperiment::NextDefaultTitle() const {
-    return "Sim " + std::to_string(Solutions.SimCount + 1);
+    return DefaultTitle(Solutions.SimCount + 1);
 }
 
 void TExperiment::changed(unsigned parts) {
@@ -212,12 +211,7 @@ TExperiment ExperimentOf(const TSolutionInputs& inputs) {
     }
     DeriveData(E.BaseData);
     E.NewData = E.BaseData;
-    E.Closure.Endo.fill(true);
-    for (int k = 1; k <= NumExo; ++k) {
-        E.Closure.ExoList(k) = inputs.ExoList(k);
-        E.Closure.Endo(inputs.ExoList(k)) = false;
-    }
-    RecountClosure(E.Closure);
+    E.Closure = ClosureOf(inputs.ExoList);
     E.ShockVec = inputs.Shocks;
     E.Assign(E.State(), chBaseData); // the tableau of the edited database
     return E;

@@ -61,7 +61,7 @@ public:
 
     // The defaults: the default database derived, NewData a copy of it, the
     // default closure, zero shocks, no solutions, the tableau built and the
-    // title "Sim 1".
+    // title DefaultTitle(1), "Sim 1".
     TExperiment();
 
     // Called with the changed parts after every operation below.
@@ -113,7 +113,7 @@ public:
     // The inputs that a solution solved now would record.
     TSolutionInputs CurrentInputs() const;
 
-    // "Sim " and the number of the next solution.
+    // The default title of the next solution: "Sim " and its number.
     std::string NextDefaultTitle() const;
 
 private:

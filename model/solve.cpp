@@ -1,7 +1,6 @@
 #include "solve.h"
 
 #include "errors.h"
-#include "text.h"
 
 #include <bit>
 #include <cerrno>
@@ -14,18 +13,6 @@
 #include <vector>
 
 namespace kv {
-
-SolutionMethod MethodRun(SolutionMethod asked) {
-    return asked >= 1 && asked <= 5 ? asked : 4;
-}
-
-std::string MethodCaption(SolutionMethod method) {
-    static const char* const captions[5] = {
-        KV_TEXT_NOOP("kv", "Johansen (1-step)"), KV_TEXT_NOOP("kv", "Euler 4-step"),
-        KV_TEXT_NOOP("kv", "Euler 16-step"), KV_TEXT_NOOP("kv", "Euler 2-4-8 extrapolation"),
-        KV_TEXT_NOOP("kv", "Euler 8-16-32 extrapolation")};
-    return captions[MethodRun(method) - 1];
-}
 
 namespace {
 
@@ -948,19 +935,12 @@ SolveResult SolveModel(SolutionMethod method, const Data_Real& base, Data_Real& 
                        Variable_Real& vec, const TClosure& closure, TDecomposition* decomposition,
                        const TSolveOptions& options) {
     TCheckFile checkFile(options.CheckFile);
-    switch (method) {
-    case 1:
-    case 2:
-    case 3: {
-        TStepper stepper(closure, decomposition != nullptr);
-        const int steps = method == 1 ? 1 : method == 2 ? 4 : 16;
-        return EulerRun(steps, base, newData, vec, closure, decomposition, stepper, checkFile);
+    const TMethodFacts& facts = MethodFacts(method);
+    if (facts.Extrapolated) {
+        return Extrapolate(facts.Steps, base, newData, vec, closure, decomposition, checkFile);
     }
-    case 5:
-        return Extrapolate(8, base, newData, vec, closure, decomposition, checkFile);
-    default:
-        return Extrapolate(2, base, newData, vec, closure, decomposition, checkFile);
-    }
+    TStepper stepper(closure, decomposition != nullptr);
+    return EulerRun(facts.Steps, base, newData, vec, closure, decomposition, stepper, checkFile);
 }
 
 } // namespace kv

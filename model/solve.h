@@ -6,18 +6,11 @@
 #include "decompose.h"
 #include "tableau.h"
 #include "variables.h"
+#include "vocabulary.h" // the methods: Methods, MethodRun, MethodCaption
 
 #include <string>
 
 namespace kv {
-
-using SolutionMethod = int; // 1..5; any other value runs the 2-4-8 extrapolation
-
-// The method that SolveModel runs for the number asked for.
-SolutionMethod MethodRun(SolutionMethod asked);
-// The method's name as the Solve page shows it ("Johansen (1-step)", ...), for
-// the method run (in English; a layer with Qt translates it).
-std::string MethodCaption(SolutionMethod method);
 
 struct SolveResult {
     bool singular = false;

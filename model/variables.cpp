@@ -64,14 +64,20 @@ bool IsNominal(Variable v) {
 
 void DefaultClosure(TClosure& cl) {
     using namespace var;
-    static constexpr Variable defaultExo[NumExo] = {ps12, ps22,  t1, t2,    k1,    k2, f31,
-                                                    v1,   x21_4, cR, f11_4, f21_4, phi};
+    static constexpr Vec1<Variable, NumExo> defaultExo{
+        {ps12, ps22, t1, t2, k1, k2, f31, v1, x21_4, cR, f11_4, f21_4, phi}};
+    cl = ClosureOf(defaultExo);
+}
+
+TClosure ClosureOf(const Vec1<Variable, NumExo>& exoList) {
+    TClosure cl;
     cl.Endo.fill(true);
     for (int k = 1; k <= NumExo; ++k) {
-        cl.ExoList(k) = defaultExo[k - 1];
-        cl.Endo(defaultExo[k - 1]) = false;
+        cl.ExoList(k) = exoList(k);
+        cl.Endo(exoList(k)) = false;
     }
     RecountClosure(cl);
+    return cl;
 }
 
 void RecountClosure(TClosure& cl) {

@@ -114,6 +114,9 @@ struct TClosure {
 };
 
 void DefaultClosure(TClosure& cl);
+// The closure whose exogenous variables are those of exoList, in its order
+// (13 different variables); the others are endogenous.
+TClosure ClosureOf(const Vec1<Variable, NumExo>& exoList);
 void RecountClosure(TClosure& cl);
 // Exchanges endogenous list item k (1..39) with exogenous list item j (1..13);
 // returns the endogenous-list item of the variable that became endogenous.

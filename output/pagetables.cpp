@@ -19,57 +19,53 @@ class TPageTexts {
 namespace kv {
 
 TPageTable BaseDataPageTable(const TExperiment& E) {
-    return {DataRows + 1,
-            DataCols + 1,
-            [&E](int r, int c) { return DataCellText(E.BaseData, r, c); },
-            TPageTexts::tr("Base Data"),
-            0,
-            0,
-            [](int r, int c) {
-                const bool entered =
-                    r >= 1 && r <= DataRows && c >= 1 && c <= DataCols && EditMask(r, c);
-                return entered ? TCellRole::Entry : TCellRole::Number;
-            }};
+    return {.Rows = DataRows + 1,
+            .Cols = DataCols + 1,
+            .CellRule = [&E](int r, int c) { return DataCellText(E.BaseData, r, c); },
+            .PrintTitle = TPageTexts::tr("Base Data"),
+            .RoleRule =
+                [](int r, int c) {
+                    const bool entered =
+                        r >= 1 && r <= DataRows && c >= 1 && c <= DataCols && EditMask(r, c);
+                    return entered ? TCellRole::Entry : TCellRole::Number;
+                }};
 }
 
 TPageTable TableauPageTable(const TExperiment& E) {
-    return {NumEqs + 1,
-            NumVars + 1,
-            [&E](int r, int c) { return TableauCellText(E.Tableau, r, c); },
-            TPageTexts::tr("Coefficient Matrix"),
-            1,
-            1,
-            {}};
+    return {.Rows = NumEqs + 1,
+            .Cols = NumVars + 1,
+            .CellRule = [&E](int r, int c) { return TableauCellText(E.Tableau, r, c); },
+            .PrintTitle = TPageTexts::tr("Coefficient Matrix"),
+            .FixedRows = 1,
+            .FixedCols = 1};
 }
 
 TPageTable ShocksPageTable(const TExperiment& E) {
-    return {NumExo + 1,
-            2,
-            [&E](int r, int c) { return ShocksCellText(E.Closure, E.ShockVec, r, c); },
-            QString(),
-            1,
-            1,
-            [](int r, int c) { return c == 1 && r >= 1 ? TCellRole::Entry : TCellRole::Name; }};
+    return {.Rows = NumExo + 1,
+            .Cols = 2,
+            .CellRule = [&E](int r, int c) { return ShocksCellText(E.Closure, E.ShockVec, r, c); },
+            .FixedRows = 1,
+            .FixedCols = 1,
+            .RoleRule =
+                [](int r, int c) { return c == 1 && r >= 1 ? TCellRole::Entry : TCellRole::Name; }};
 }
 
 TPageTable ResultsPageTable(const TExperiment& E) {
-    return {NumVars + 1,
-            E.Solutions.Count + 1,
-            [&E](int r, int k) { return ResultsCellText(E.Solutions, r, k); },
-            TPageTexts::tr("Simulation Results"),
-            1,
-            E.Solutions.Count > 0 ? 1 : 0,
-            [](int r, int k) { return k == 0 && r > 0 ? TCellRole::Name : TCellRole::Title; }};
+    return {.Rows = NumVars + 1,
+            .Cols = E.Solutions.Count + 1,
+            .CellRule = [&E](int r, int k) { return ResultsCellText(E.Solutions, r, k); },
+            .PrintTitle = TPageTexts::tr("Simulation Results"),
+            .FixedRows = 1,
+            .FixedCols = E.Solutions.Count > 0 ? 1 : 0,
+            .RoleRule = [](int r,
+                           int k) { return k == 0 && r > 0 ? TCellRole::Name : TCellRole::Title; }};
 }
 
 TPageTable UpdatedDataPageTable(const TExperiment& E) {
-    return {DataRows + 1,
-            DataCols + 1,
-            [&E](int r, int c) { return DataCellText(E.NewData, r, c); },
-            TPageTexts::tr("Updated Data"),
-            0,
-            0,
-            {}};
+    return {.Rows = DataRows + 1,
+            .Cols = DataCols + 1,
+            .CellRule = [&E](int r, int c) { return DataCellText(E.NewData, r, c); },
+            .PrintTitle = TPageTexts::tr("Updated Data")};
 }
 
 namespace {
@@ -114,13 +110,14 @@ TPageTable DecompositionTable(const TSolution& sol) {
         return d ? FormatReal((*d)(r, shocked[static_cast<std::size_t>(c - 1)]), 0, 4)
                  : QStringLiteral(" ");
     };
-    return {NumVars + 1,
-            total + 1,
-            rule,
-            TPageTexts::tr("contributions to %1").arg(QString::fromStdString(sol.Soltitle)),
-            1,
-            1,
-            ExplanationRole};
+    return {.Rows = NumVars + 1,
+            .Cols = total + 1,
+            .CellRule = rule,
+            .PrintTitle =
+                TPageTexts::tr("contributions to %1").arg(QString::fromStdString(sol.Soltitle)),
+            .FixedRows = 1,
+            .FixedCols = 1,
+            .RoleRule = ExplanationRole};
 }
 
 TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
@@ -156,15 +153,15 @@ TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
         return error ? QString::number(AccurateFigures(result(r), (*error)(r)))
                      : QStringLiteral("-");
     };
-    return {
-        NumVars + 1,
-        figures + 1,
-        rule,
-        TPageTexts::tr("convergence of %1 (%2)")
-            .arg(QString::fromStdString(sol.Soltitle), TranslatedWord(MethodCaption(sol.Method))),
-        1,
-        1,
-        ExplanationRole};
+    return {.Rows = NumVars + 1,
+            .Cols = figures + 1,
+            .CellRule = rule,
+            .PrintTitle = TPageTexts::tr("convergence of %1 (%2)")
+                              .arg(QString::fromStdString(sol.Soltitle),
+                                   TranslatedWord(MethodCaption(sol.Method))),
+            .FixedRows = 1,
+            .FixedCols = 1,
+            .RoleRule = ExplanationRole};
 }
 
 QString SensitivityRuleName(TSensitivityRule rule) {

@@ -375,7 +375,7 @@ ExperimentRun RunExperiment(const Experiment& experiment) {
     }
     kv::Data_Real base;
     kv::DefaultData(base);
-    for (kv::SolutionMethod method = 1; method <= 5; ++method) {
+    for (kv::SolutionMethod method = 1; method <= kv::NumMethods; ++method) {
         MethodRun m;
         for (const auto& [name, shock] : experiment.Shocks) {
             const kv::Variable v = variableNamed(name);
@@ -433,8 +433,10 @@ QString Generator::placeholder(const QStringList& parts) const {
         const ExperimentRun& r = run(parts.value(1));
         bool ok = false;
         const int method = parts.value(index).toInt(&ok);
-        if (!ok || method < 1 || method > 5) {
-            throw DocError(QStringLiteral("{{%1}}: method 1 to 5 expected").arg(parts.join(':')));
+        if (!ok || !kv::IsMethod(method)) {
+            throw DocError(QStringLiteral("{{%1}}: method 1 to %2 expected")
+                               .arg(parts.join(':'))
+                               .arg(kv::NumMethods));
         }
         const MethodRun& m = r.Methods[static_cast<std::size_t>(method - 1)];
         if (!m.Success) {
@@ -638,8 +640,8 @@ QString Generator::experimentTable(const ExperimentRun& run, const QStringList& 
     }
     QStringList headings{QStringLiteral("Variable"), QStringLiteral("Description")};
     QList<int> widths{9, 26};
-    for (kv::SolutionMethod method = 1; method <= 5; ++method) {
-        headings << q(kv::MethodCaption(method));
+    for (const kv::TMethodFacts& method : kv::Methods) {
+        headings << q(method.Caption);
         widths << 13;
     }
     QString html = tableStart(headings, widths);

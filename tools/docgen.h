@@ -86,7 +86,7 @@ struct MethodRun {
 struct ExperimentRun {
     Experiment Setup;
     kv::TClosure Closure;
-    std::vector<MethodRun> Methods; // methods 1 to 5 at index 0 to 4
+    std::vector<MethodRun> Methods; // methods 1 to kv::NumMethods at index 0 on
 };
 
 // The experiments the documents quote.

@@ -47,9 +47,8 @@ struct UsageError : std::runtime_error {
 
 // The options that take a value, for naming the option an argument belongs to.
 const std::set<std::string, std::less<>> ValueOptions{
-    "--method",    "--swap",         "--shock", "--data",  "--title", "--format",
-    "--tem",       "--experiment",   "--save",  "--steps", "--mark",  "--vary",
-    "--vary-data", "--distribution", "--rule",  "--draws", "--seed"};
+    "--method", "--swap",       "--shock", "--data",  "--title", "--format",
+    "--tem",    "--experiment", "--save",  "--steps", "--mark"};
 
 // The most steps --steps takes: a run of this many takes about a second.
 constexpr int MaxEulerSteps = 10000;
@@ -137,11 +136,16 @@ std::string NumberText(double value) {
     return ec == std::errc() ? std::string(buf, ptr) : std::string("?");
 }
 
-void CheckRange(double value, std::string_view typed, double lo, double hi,
+// The range as the help and the messages say it: "-99 to 500".
+std::string RangeText(const kv::TInputRange& range) {
+    return NumberText(range.Min) + " to " + NumberText(range.Max);
+}
+
+void CheckRange(double value, std::string_view typed, const kv::TInputRange& range,
                 const std::string& what) {
-    if (value < lo || value > hi) {
+    if (!range.Holds(value)) {
         throw UsageError(what + ": value out of range: " + std::string(typed) + " (allowed " +
-                         NumberText(lo) + " to " + NumberText(hi) + ")");
+                         RangeText(range) + ")");
     }
 }
 
@@ -190,7 +194,7 @@ void ApplyDataEdit(kv::TExperiment& E, const std::string& arg, TEcho& echo) {
         throw UsageError(what + ": cell " + cell + " is not an entered cell of the database");
     }
     const double value = ParseNumber(valueText, what);
-    CheckRange(value, valueText, -100, 500, what);
+    CheckRange(value, valueText, kv::DataCellRange, what);
     E.BaseData(r, c) = value;
     echo.DataEdits.push_back({r, c, value});
 }
@@ -230,7 +234,7 @@ void ApplyShock(kv::TExperiment& E, const std::string& arg,
                          Quoted(it->second) + ")");
     }
     const double value = ParseNumber(valueText, what);
-    CheckRange(value, valueText, -99, 500, what);
+    CheckRange(value, valueText, kv::ShockRange, what);
     E.ShockVec(v) = value;
 }
 
@@ -557,193 +561,262 @@ nlohmann::ordered_json SingularJson(const kv::TClosureCheck& check) {
             {"explanation", check.Explanation}};
 }
 
-// The options that apply to every experiment solved.
+// The options of a run, as CLI11 reads them from the command line (see
+// BindOptions), and what kvsolve reads from them once they are parsed (see
+// CheckOptions).
 struct TRunOptions {
-    int Method;
-    std::vector<std::string> Swaps;
-    std::vector<std::string> Shocks;
-    std::vector<std::string> DataEdits;
-    std::string Title;
-    bool TitleGiven;
-    std::string Format;
-    bool UpdatedData;
-    bool ListVariables;
+    // As given.
+    std::string MethodText = std::to_string(kv::DefaultMethod);
+    std::vector<std::string> Swaps;     // ENDO:EXO, applied in order
+    std::vector<std::string> Shocks;    // NAME=VALUE
+    std::vector<std::string> DataEdits; // R,C=VALUE
+    std::string Title = kv::DefaultTitle(1);
+    std::string Format = "json";
+    std::string Tem;
+    bool UpdatedData = false;
+    bool ListVariables = false;
+    std::vector<std::string> Experiments;
     std::string Save;
-    bool Decompose;
+    bool Decompose = false;
+    std::vector<std::string> StepTexts;
+    bool Explain = false;
+    bool Equations = false;
+    std::vector<std::string> Marks;
+
+    // Read from the above.
+    kv::SolutionMethod Method = kv::DefaultMethod;
     std::vector<int> Steps;
-    bool Explain;
-    bool Equations;
-    std::string File;        // the experiment file; empty: the default experiment
-    kv::TSolveOptions Solve; // the check file of --tem, none without
-    const TSensitivityArgs* Sensitivity = nullptr;
+    bool TitleGiven = false;
+    kv::TSolveOptions Solve;      // the check file of --tem, none without
+    TSensitivityArgs Sensitivity; // --vary and the options that go with it
 };
 
-// The page a saved experiment opens on in the window: Results.
-constexpr int kPageResults = 6;
+// Reading: the experiment of file into E (the default one stays when file is
+// empty). An unreadable file is reported, with its document in doc.
+int ReadExperiment(const std::string& file, kv::TExperiment& E, std::ostream& err,
+                   nlohmann::ordered_json& doc) {
+    if (file.empty()) {
+        return ExitOk;
+    }
+    kv::TExperimentFile read;
+    std::string why;
+    if (!kv::ReadExperimentFile(file, read, why)) {
+        err << "kvsolve: --experiment " << Quoted(file) << ": " << why << '\n';
+        doc = {{"file", file}, {"status", "unreadable"}, {"error", why}};
+        return ExitNoInput;
+    }
+    E.Assign(read.State);
+    return ExitOk;
+}
 
-// Solves one experiment (the default one, or o.File's) with the options and
-// writes its output; in json format the document is left in doc for the
-// caller, who writes one or a list. Returns the exit status.
-int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
-                    nlohmann::ordered_json& doc) {
+// Editing: the database cells, exchanges and shocks of the options, in that
+// order; what was done is echoed in echo.
+void EditExperiment(kv::TExperiment& E, const TRunOptions& o, TEcho& echo) {
+    for (const auto& edit : o.DataEdits) {
+        ApplyDataEdit(E, edit, echo);
+    }
+    for (const auto& swap : o.Swaps) {
+        ApplySwap(E, swap, echo);
+    }
+    std::map<kv::Variable, std::string> shocked;
+    for (const auto& shock : o.Shocks) {
+        ApplyShock(E, shock, shocked);
+    }
+}
+
+// Checking: an edited database (or a file's) is derived again, refused with
+// a negative flow or undefined coefficients, and gets its tableau. given
+// names the options and the file for the messages.
+int CheckDatabase(kv::TExperiment& E, const TRunOptions& o, const std::string& file,
+                  const std::string& given, std::ostream& err) {
+    if (o.DataEdits.empty() && file.empty()) {
+        return ExitOk;
+    }
+    if (kv::DeriveData(E.BaseData)) {
+        std::string cells;
+        for (const auto& [r, c] : kv::NegativeFlowCells(E.BaseData)) {
+            cells += (cells.empty() ? "" : ", ") + std::string("cell ") + std::to_string(r) + "," +
+                     std::to_string(c) + " (" + kv::RowLabel(r) + ", " + kv::ColLabel(c) + ") is " +
+                     NumberText(E.BaseData(r, c));
+        }
+        err << "kvsolve: Warning: Editing caused negative values in Data Base (" << given
+            << "): " << cells << "; please rectify\n";
+        return ExitBadData;
+    }
+    const auto undefined = kv::UndefinedCoefficients(E.BaseData);
+    if (!undefined.empty()) {
+        err << "kvsolve: " << kv::UndefinedCoefficientsText(undefined, "\nkvsolve: ") << '\n';
+        return ExitBadData;
+    }
+    E.NewData = E.BaseData;
+    E.RebuildTableau();
+    return ExitOk;
+}
+
+// What a solve gave, and what the outputs say about it.
+struct TSolved {
+    std::string Title;             // the title the solution is stored under
+    kv::Variable_Real ShocksGiven; // the shocks, before the results replaced them
+    kv::SolveResult Result;
+    bool Solved = false; // neither singular nor with a negative flow
+    // The closure's check: for a solution, and for a singular closure when
+    // --explain asks why.
+    std::optional<kv::TClosureCheck> Check;
+    bool Unreliable = false; // solved on a nearly singular closure
+    // The explanation of an unreliable solution, which begins "This closure
+    // can be solved, but its results are unreliable"; empty otherwise.
+    std::string Warning;
+};
+
+// Solving: the experiment with the options' method, under the options' title
+// (a file keeps its own next title unless --title names one).
+TSolved SolveExperiment(kv::TExperiment& E, const TRunOptions& o, const std::string& file,
+                        const TEcho& echo) {
+    if (file.empty() || o.TitleGiven) {
+        E.Title = o.Title;
+    }
+    TSolved s;
+    s.Title = E.Title;
+    s.ShocksGiven = E.ShockVec;
+    s.Result = E.Solve(o.Method);
+    s.Solved = !s.Result.singular && !s.Result.negativeFlow;
+    // A closure that solves may still be nearly singular; a singular one is
+    // explained when asked.
+    if (s.Solved || (s.Result.singular && o.Explain)) {
+        std::optional<kv::TExchange> last;
+        if (!echo.Exchanges.empty()) {
+            last = kv::TExchange{echo.Exchanges.back().first, echo.Exchanges.back().second};
+        }
+        s.Check = kv::CheckClosure(E.Tableau, E.Closure, last);
+    }
+    s.Unreliable = s.Solved && s.Check && s.Check->Unreliable;
+    if (s.Unreliable) {
+        s.Warning = s.Check->Explanation;
+    }
+    return s;
+}
+
+// The JSON document of a solve, with what the options add to it; stored:
+// the solutions the file held before.
+nlohmann::ordered_json SolveJson(const kv::TExperiment& E, const TRunOptions& o,
+                                 const std::string& file, const kv::TSolutionStore& stored,
+                                 const TEcho& echo, const TSolved& s) {
+    nlohmann::ordered_json doc =
+        MakeJson(E, s.Title, o.Method, s.Result, echo, s.ShocksGiven, o.UpdatedData);
+    if (!file.empty()) {
+        doc["file"] = file;
+        doc["stored_solutions"] = StoredSolutionsJson(stored, E.SolveOptions);
+    }
+    if (s.Unreliable) {
+        doc["warning"] = s.Warning;
+    }
+    if (o.Decompose && s.Solved) {
+        doc["decomposition"] = DecompositionJson(E, stored.Count, o.Method, s.ShocksGiven);
+    }
+    if (!o.Steps.empty()) {
+        doc["euler"] = EulerJson(E, o.Steps, s.ShocksGiven);
+    }
+    if (s.Result.singular && o.Explain) {
+        doc["singular"] = SingularJson(*s.Check);
+    }
+    if (o.Equations && s.Solved) {
+        doc["equations"] = EquationsJson(E);
+    }
+    return doc;
+}
+
+// Writing: the solve's output in the options' format (in json the document
+// is left in doc for the caller), its warning and failure, and the
+// experiment saved with its new solution for --save.
+int WriteSolution(const kv::TExperiment& E, const TRunOptions& o, const std::string& file,
+                  const kv::TSolutionStore& stored, const TEcho& echo, const TSolved& s,
+                  const std::string& given, std::ostream& out, std::ostream& err,
+                  nlohmann::ordered_json& doc) {
+    if (o.Format == "json") {
+        doc = SolveJson(E, o, file, stored, echo, s);
+    }
+    if (s.Unreliable) {
+        err << "kvsolve: Warning: " << s.Warning << '\n';
+    }
+    if (o.Format == "long-csv" && s.Solved) {
+        WriteLongCsv(E, out, s.Title, kv::MethodRun(o.Method));
+    }
+#ifdef KVSOLVE_TABLE_FORMATS
+    // Like the Solve page, a failed solution stores nothing and has no table.
+    if ((o.Format == "csv" || o.Format == "text") && s.Solved &&
+        !WriteTables(E, out, err, o.Format, o.UpdatedData)) {
+        return ExitError;
+    }
+#endif
+    if (s.Result.singular) {
+        err << "kvsolve: Singular matrix: the closure does not determine the endogenous "
+               "variables ("
+            << given << ")\n";
+        return ExitSingular;
+    }
+    if (s.Result.negativeFlow) {
+        err << "kvsolve: Negative flow arose during computation (method " << kv::MethodRun(o.Method)
+            << ", " << given << ")\n";
+        return ExitNegativeFlow;
+    }
+    if (!o.Save.empty()) {
+        const std::string text =
+            kv::ExperimentToJson({E.State(), kv::piResults, {}}, "kvsolve " WINVELMAR_VERSION);
+        if (std::string why; !kv::WriteFileAtomically(o.Save, text, why)) {
+            err << "kvsolve: --save " << Quoted(o.Save) << ": " << why << '\n';
+            return ExitCannotSave;
+        }
+    }
+    return ExitOk;
+}
+
+// One experiment (the default one, or file's) read, edited, checked, solved
+// and written with the options; in json format the document is left in doc
+// for the caller, who writes one or a list. Returns the exit status.
+int RunExperiment(const TRunOptions& o, const std::string& file, std::ostream& out,
+                  std::ostream& err, nlohmann::ordered_json& doc) {
     kv::TExperiment E;
     E.SolveOptions = o.Solve;
-    const std::string& file = o.File;
-    const std::string fileNote = file.empty() ? std::string() : " in " + Quoted(file);
-    if (!file.empty()) {
-        kv::TExperimentFile read;
-        std::string why;
-        if (!kv::ReadExperimentFile(file, read, why)) {
-            err << "kvsolve: --experiment " << Quoted(file) << ": " << why << '\n';
-            doc = {{"file", file}, {"status", "unreadable"}, {"error", why}};
-            return ExitNoInput;
-        }
-        E.Assign(read.State);
+    if (const int status = ReadExperiment(file, E, err, doc); status != ExitOk) {
+        return status;
     }
     const kv::TSolutionStore stored = E.Solutions;
     if (!o.Save.empty() && E.Solutions.Count >= kv::MaxSolutions) {
+        const std::string fileNote = file.empty() ? std::string() : " in " + Quoted(file);
         err << "kvsolve: --save " << Quoted(o.Save) << ": the experiment" << fileNote << " holds "
             << kv::MaxSolutions << " solutions already, so the new one cannot be stored\n";
         return ExitUsage;
     }
-    const auto& dataEdits = o.DataEdits;
-    const auto& swaps = o.Swaps;
-    const auto& shocks = o.Shocks;
-    const std::string& format = o.Format;
-    const int method = o.Method;
-    const bool updatedData = o.UpdatedData;
     TEcho echo;
     try {
-        for (const auto& edit : dataEdits) {
-            ApplyDataEdit(E, edit, echo);
-        }
-        for (const auto& swap : swaps) {
-            ApplySwap(E, swap, echo);
-        }
-        std::map<kv::Variable, std::string> shocked;
-        for (const auto& shock : shocks) {
-            ApplyShock(E, shock, shocked);
-        }
+        EditExperiment(E, o, echo);
     } catch (const UsageError& e) {
         err << "kvsolve: " << e.what() << '\n';
         return ExitUsage;
     }
     std::optional<kv::TSensitivitySettings> varying;
-    if (std::string why;
-        o.Sensitivity && Varies(*o.Sensitivity) &&
-        !SensitivitySettingsOf(*o.Sensitivity, E, method, varying.emplace(), why)) {
+    if (std::string why; Varies(o.Sensitivity) && !SensitivitySettingsOf(o.Sensitivity, E, o.Method,
+                                                                         varying.emplace(), why)) {
         err << "kvsolve: " << why << '\n';
         return ExitUsage;
     }
     if (o.ListVariables) {
-        WriteVariables(E, out, format == "csv" || format == "long-csv");
+        WriteVariables(E, out, o.Format == "csv" || o.Format == "long-csv");
         return ExitOk;
     }
-
     const std::string given =
-        GivenOptions(dataEdits, swaps, shocks) + (file.empty() ? "" : ", " + Quoted(file));
+        GivenOptions(o.DataEdits, o.Swaps, o.Shocks) + (file.empty() ? "" : ", " + Quoted(file));
     try {
-        if (!dataEdits.empty() || !file.empty()) {
-            if (kv::DeriveData(E.BaseData)) {
-                std::string cells;
-                for (const auto& [r, c] : kv::NegativeFlowCells(E.BaseData)) {
-                    cells += (cells.empty() ? "" : ", ") + std::string("cell ") +
-                             std::to_string(r) + "," + std::to_string(c) + " (" + kv::RowLabel(r) +
-                             ", " + kv::ColLabel(c) + ") is " + NumberText(E.BaseData(r, c));
-                }
-                err << "kvsolve: Warning: Editing caused negative values in Data Base (" << given
-                    << "): " << cells << "; please rectify\n";
-                return ExitBadData;
-            }
-            const auto undefined = kv::UndefinedCoefficients(E.BaseData);
-            if (!undefined.empty()) {
-                err << "kvsolve: " << kv::UndefinedCoefficientsText(undefined, "\nkvsolve: ")
-                    << '\n';
-                return ExitBadData;
-            }
-            E.NewData = E.BaseData;
-            E.RebuildTableau();
+        if (const int status = CheckDatabase(E, o, file, given, err); status != ExitOk) {
+            return status;
         }
-        // A file keeps its own next title unless --title names one.
-        if (file.empty() || o.TitleGiven) {
-            E.Title = o.Title;
+        const TSolved solved = SolveExperiment(E, o, file, echo);
+        const int status = WriteSolution(E, o, file, stored, echo, solved, given, out, err, doc);
+        if (varying && solved.Solved && o.Format == "json") {
+            doc["sensitivity"] =
+                SensitivityJson(E.BaseData, E.Closure, solved.ShocksGiven, *varying, err);
         }
-        const std::string title = E.Title;
-        const kv::Variable_Real shocksGiven = E.ShockVec;
-        const kv::SolveResult res = E.Solve(method);
-        const bool solved = !res.singular && !res.negativeFlow;
-        // A closure that solves may still be nearly singular; a singular one is
-        // explained when asked.
-        std::optional<kv::TClosureCheck> check;
-        if (solved || (res.singular && o.Explain)) {
-            std::optional<kv::TExchange> last;
-            if (!echo.Exchanges.empty()) {
-                last = kv::TExchange{echo.Exchanges.back().first, echo.Exchanges.back().second};
-            }
-            check = kv::CheckClosure(E.Tableau, E.Closure, last);
-        }
-        const bool unreliable = solved && check && check->Unreliable;
-        // The explanation begins "This closure can be solved, but its results are unreliable".
-        const std::string warning = unreliable ? check->Explanation : std::string();
-        if (format == "json") {
-            doc = MakeJson(E, title, method, res, echo, shocksGiven, updatedData);
-            if (!file.empty()) {
-                doc["file"] = file;
-                doc["stored_solutions"] = StoredSolutionsJson(stored, E.SolveOptions);
-            }
-            if (unreliable) {
-                doc["warning"] = warning;
-            }
-            if (o.Decompose && solved) {
-                doc["decomposition"] = DecompositionJson(E, stored.Count, method, shocksGiven);
-            }
-            if (!o.Steps.empty()) {
-                doc["euler"] = EulerJson(E, o.Steps, shocksGiven);
-            }
-            if (res.singular && o.Explain) {
-                doc["singular"] = SingularJson(*check);
-            }
-            if (o.Equations && solved) {
-                doc["equations"] = EquationsJson(E);
-            }
-            if (varying && solved) {
-                doc["sensitivity"] =
-                    SensitivityJson(E.BaseData, E.Closure, shocksGiven, *varying, err);
-            }
-        }
-        if (unreliable) {
-            err << "kvsolve: Warning: " << warning << '\n';
-        }
-        if (format == "long-csv" && solved) {
-            WriteLongCsv(E, out, title, kv::MethodRun(method));
-        }
-#ifdef KVSOLVE_TABLE_FORMATS
-        // Like the Solve page, a failed solution stores nothing and has no table.
-        if ((format == "csv" || format == "text") && solved &&
-            !WriteTables(E, out, err, format, updatedData)) {
-            return ExitError;
-        }
-#endif
-        if (res.singular) {
-            err << "kvsolve: Singular matrix: the closure does not determine the endogenous "
-                   "variables ("
-                << given << ")\n";
-            return ExitSingular;
-        }
-        if (res.negativeFlow) {
-            err << "kvsolve: Negative flow arose during computation (method "
-                << kv::MethodRun(method) << ", " << given << ")\n";
-            return ExitNegativeFlow;
-        }
-        if (!o.Save.empty()) {
-            const std::string text =
-                kv::ExperimentToJson({E.State(), kPageResults, {}}, "kvsolve " WINVELMAR_VERSION);
-            if (std::string why; !kv::WriteFileAtomically(o.Save, text, why)) {
-                err << "kvsolve: --save " << Quoted(o.Save) << ": " << why << '\n';
-                return ExitCannotSave;
-            }
-        }
-        return ExitOk;
+        return status;
     } catch (const kv::Exception& e) {
         err << "kvsolve: (" << e.className() << ")" << e.message() << " (" << given << ")\n";
         return ExitError;
@@ -758,9 +831,7 @@ std::string Dump(const nlohmann::ordered_json& doc) {
 
 // --mark takes --format json or csv (and --tem) only: each file is marked
 // with its own experiment and method.
-int MarkExercises(const CLI::App& app, const std::vector<std::string>& files,
-                  const std::string& format, const std::string& tem, std::ostream& out,
-                  std::ostream& err) {
+int MarkExercises(const CLI::App& app, const TRunOptions& o, std::ostream& out, std::ostream& err) {
     for (const char* other :
          {"--method", "--swap", "--shock", "--data", "--title", "--updated-data", "--experiment",
           "--save", "--decompose", "--steps", "--explain", "--equations", "--variables"}) {
@@ -771,97 +842,89 @@ int MarkExercises(const CLI::App& app, const std::vector<std::string>& files,
             return ExitUsage;
         }
     }
-    if (format != "json" && format != "csv") {
-        err << "kvsolve: --mark: --format " << format << ": marks are written as json or csv\n";
+    if (o.Format != "json" && o.Format != "csv") {
+        err << "kvsolve: --mark: --format " << o.Format << ": marks are written as json or csv\n";
         return ExitUsage;
     }
-    return MarkFiles(files, format, out, err, kv::TSolveOptions{tem});
+    return MarkFiles(o.Marks, o.Format, out, err, o.Solve);
 }
 
-int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"kvsolve: solves one experiment on the KV model and prints the results.",
-                 "kvsolve"};
-    std::string methodText = "1";
-    std::vector<std::string> swaps;
-    std::vector<std::string> shocks;
-    std::vector<std::string> dataEdits;
-    std::string title = "Sim 1";
-    std::string format = "json";
-    std::string tem;
-    bool updatedData = false;
-    bool listVariables = false;
-    std::vector<std::string> experiments;
-    std::string save;
-    bool decompose = false;
-    std::vector<std::string> stepTexts;
-    bool explain = false;
-    bool equations = false;
-    std::vector<std::string> marks;
-    TSensitivityArgs sensitivity;
+// Every option of kvsolve, bound to its field of o.
+void BindOptions(CLI::App& app, TRunOptions& o) {
     app.set_version_flag("--version",
                          std::string("kvsolve " WINVELMAR_VERSION "\n" WINVELMAR_LICENCE),
                          "Print the version and the licence, then stop");
     // Whole numbers are read by kvsolve itself, strictly (no blanks, no other
     // bases).
-    app.add_option("--method", methodText,
+    app.add_option("--method", o.MethodText,
                    "Solution method: 1 Johansen, 2 Euler 4-step, 3 Euler 16-step, "
                    "4 Euler 2-4-8 extrapolation, 5 Euler 8-16-32 extrapolation "
-                   "(any other number: 4)")
+                   "(any other number: " +
+                       std::to_string(kv::UnknownMethodRuns) + ")")
         ->type_name("INT");
-    app.add_option("--swap", swaps,
+    app.add_option("--swap", o.Swaps,
                    "ENDO:EXO - exchange an endogenous with an exogenous variable (repeatable, "
                    "applied in order)");
-    app.add_option("--shock", shocks,
-                   "NAME=VALUE - shock of an exogenous variable, -99 to 500 (repeatable, once "
-                   "per variable)");
-    app.add_option("--data", dataEdits,
-                   "R,C=VALUE - set an entered cell of the initial database, -100 to 500 "
-                   "(repeatable, once per cell)");
-    app.add_option("--title", title, "Experiment title (default \"Sim 1\")");
-    app.add_option("--format", format, FormatHelp)->check(CLI::IsMember(Formats));
-    app.add_option("--tem", tem,
+    app.add_option("--shock", o.Shocks,
+                   "NAME=VALUE - shock of an exogenous variable, " + RangeText(kv::ShockRange) +
+                       " (repeatable, once per variable)");
+    app.add_option("--data", o.DataEdits,
+                   "R,C=VALUE - set an entered cell of the initial database, " +
+                       RangeText(kv::DataCellRange) + " (repeatable, once per cell)");
+    app.add_option("--title", o.Title,
+                   "Experiment title (default \"" + kv::DefaultTitle(1) + "\")");
+    app.add_option("--format", o.Format, FormatHelp)->check(CLI::IsMember(Formats));
+    app.add_option("--tem", o.Tem,
                    "Write the consistency-check file of every solution step to FILE "
                    "(by default no file is written)");
-    app.add_flag("--updated-data", updatedData,
+    app.add_flag("--updated-data", o.UpdatedData,
                  "Include the updated database (json: with its row and column labels; csv, "
                  "text: the Updated Data page after the Results page)");
-    app.add_option("--experiment", experiments,
+    app.add_option("--experiment", o.Experiments,
                    "FILE - solve the experiment of a WinVELMAR file (.kvx): its database, "
                    "closure and shocks, which the other options then change (repeatable: each "
                    "file in turn, the JSON documents in a list)");
-    app.add_option("--save", save,
+    app.add_option("--save", o.Save,
                    "FILE - write the experiment with its new solution added to an experiment "
                    "file (.kvx) that WinVELMAR opens");
-    app.add_flag("--decompose", decompose,
+    app.add_flag("--decompose", o.Decompose,
                  "json: add the contribution of every exogenous variable to every result "
                  "(\"decomposition\"; they add up to the result)");
-    app.add_option("--steps", stepTexts,
-                   "N - json: add the results of Euler with N steps, 1 to 10000 (\"euler\"; "
-                   "repeatable)")
+    app.add_option("--steps", o.StepTexts,
+                   "N - json: add the results of Euler with N steps, 1 to " +
+                       std::to_string(MaxEulerSteps) + " (\"euler\"; repeatable)")
         ->type_name("INT");
-    app.add_flag("--explain", explain,
+    app.add_flag("--explain", o.Explain,
                  "json: for a singular closure, add what it leaves undetermined and the single "
                  "exchanges that make it solvable (\"singular\")");
-    app.add_flag("--equations", equations,
+    app.add_flag("--equations", o.Equations,
                  "json: add every equation's terms, each variable's coefficient in the initial "
                  "and the updated database and their average, times its result, and the "
                  "residual (\"equations\")");
-    app.add_option("--mark", marks,
+    app.add_option("--mark", o.Marks,
                    "FILE... - mark the answers of handed-in exercise files, each against its "
                    "own experiment solved again with the exercise's method: one entry per file "
                    "and question, then how many answered each question right (--format json "
                    "or csv)");
-    app.add_flag("--variables", listVariables,
+    app.add_flag("--variables", o.ListVariables,
                  "List index, name, description and closure of every variable (--format csv: "
                  "as CSV), then stop");
-    AddSensitivityOptions(app, sensitivity);
+    AddSensitivityOptions(app, o.Sensitivity);
+}
 
+// Parses args into the options bound to app; the exit status when the run
+// ends here (help, version, an argument refused), nothing when it goes on.
+std::optional<int> ParseArguments(CLI::App& app, const std::vector<std::string>& args,
+                                  std::ostream& out, std::ostream& err) {
     try {
         CheckArgumentText(args);
     } catch (const UsageError& e) {
         err << "kvsolve: " << e.what() << '\n';
         return ExitUsage;
     }
+    // CLI11 takes the arguments last first: it works through them by taking
+    // each off the back of the vector (its parse(argc, argv) turns them round
+    // the same way).
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -883,126 +946,95 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "kvsolve: " << e.what() << '\n';
         return ExitUsage;
     }
-    int method = 1;
-    std::vector<int> steps;
-    try {
-        method = WholeNumber(methodText, "--method");
-        for (const std::string& text : stepTexts) {
-            steps.push_back(WholeNumber(text, "--steps"));
+    return std::nullopt;
+}
+
+// Reads the whole numbers and the check file of the parsed options and
+// refuses options that do not go together, in the order the messages come.
+void CheckOptions(const CLI::App& app, TRunOptions& o) {
+    o.Method = WholeNumber(o.MethodText, "--method");
+    for (const std::string& text : o.StepTexts) {
+        o.Steps.push_back(WholeNumber(text, "--steps"));
+    }
+    o.TitleGiven = app.count("--title") > 0;
+    o.Solve = kv::TSolveOptions{o.Tem};
+    // A file name given empty would silently mean no file at all.
+    for (const auto& [option, given] :
+         {std::pair{"--save", app.count("--save") > 0 && o.Save.empty()},
+          std::pair{"--tem", app.count("--tem") > 0 && o.Tem.empty()},
+          std::pair{"--experiment", std::find(o.Experiments.begin(), o.Experiments.end(), "") !=
+                                        o.Experiments.end()}}) {
+        if (given) {
+            throw UsageError(std::string(option) + ": the file name is empty");
         }
-        // A file name given empty would silently mean no file at all.
-        for (const auto& [option, given] :
-             {std::pair{"--save", app.count("--save") > 0 && save.empty()},
-              std::pair{"--tem", app.count("--tem") > 0 && tem.empty()},
-              std::pair{"--experiment", std::find(experiments.begin(), experiments.end(), "") !=
-                                            experiments.end()}}) {
-            if (given) {
-                throw UsageError(std::string(option) + ": the file name is empty");
-            }
+    }
+    if (o.Title.size() > kv::MaxSolutionTitleBytes) {
+        throw UsageError("--title: longer than " + std::to_string(kv::MaxSolutionTitleBytes) +
+                         " bytes (" + std::to_string(o.Title.size()) +
+                         "), which an experiment file does not take");
+    }
+    // The check file is rewritten at every solution step: it must not be a
+    // file that the run reads or saves.
+    for (const std::string& file : o.Experiments) {
+        if (!o.Tem.empty() && SameFile(o.Tem, file)) {
+            throw UsageError("--tem " + Quoted(o.Tem) + ": the same file as --experiment " +
+                             Quoted(file) + ", which the check file would overwrite");
         }
-        if (title.size() > kv::MaxSolutionTitleBytes) {
-            throw UsageError("--title: longer than " + std::to_string(kv::MaxSolutionTitleBytes) +
-                             " bytes (" + std::to_string(title.size()) +
-                             "), which an experiment file does not take");
-        }
-        // The check file is rewritten at every solution step: it must not be
-        // a file that the run reads or saves.
-        for (const std::string& file : experiments) {
-            if (!tem.empty() && SameFile(tem, file)) {
-                throw UsageError("--tem " + Quoted(tem) + ": the same file as --experiment " +
-                                 Quoted(file) + ", which the check file would overwrite");
-            }
-        }
-        if (!tem.empty() && !save.empty() && SameFile(tem, save)) {
-            throw UsageError("--tem " + Quoted(tem) + ": the same file as --save " + Quoted(save) +
-                             ", which the check file would overwrite");
-        }
-    } catch (const UsageError& e) {
-        err << "kvsolve: " << e.what() << '\n';
-        return ExitUsage;
+    }
+    if (!o.Tem.empty() && !o.Save.empty() && SameFile(o.Tem, o.Save)) {
+        throw UsageError("--tem " + Quoted(o.Tem) + ": the same file as --save " + Quoted(o.Save) +
+                         ", which the check file would overwrite");
     }
 #ifndef KVSOLVE_TABLE_FORMATS
-    if ((format == "csv" || format == "text") && !listVariables && marks.empty()) {
-        err << "kvsolve: --format " << format
-            << ": the pages' tables need the output library, which this build of kvsolve has "
-               "not\n";
-        return ExitUsage;
+    if ((o.Format == "csv" || o.Format == "text") && !o.ListVariables && o.Marks.empty()) {
+        throw UsageError("--format " + o.Format +
+                         ": the pages' tables need the output library, which this build of "
+                         "kvsolve has not");
     }
 #endif
-    if (updatedData && format == "long-csv") {
-        err << "kvsolve: --updated-data: not available with --format long-csv (use --format json "
-               "or csv)\n";
-        return ExitUsage;
+    if (o.UpdatedData && o.Format == "long-csv") {
+        throw UsageError("--updated-data: not available with --format long-csv (use --format "
+                         "json or csv)");
     }
-
     for (const auto& [flag, given] :
-         {std::pair{"--decompose", decompose}, std::pair{"--steps", !steps.empty()},
-          std::pair{"--explain", explain}, std::pair{"--equations", equations}}) {
-        if (given && format != "json") {
-            err << "kvsolve: " << flag << ": only with --format json\n";
-            return ExitUsage;
+         {std::pair{"--decompose", o.Decompose}, std::pair{"--steps", !o.Steps.empty()},
+          std::pair{"--explain", o.Explain}, std::pair{"--equations", o.Equations}}) {
+        if (given && o.Format != "json") {
+            throw UsageError(std::string(flag) + ": only with --format json");
         }
     }
-    for (const int n : steps) {
+    for (const int n : o.Steps) {
         if (n < 1 || n > MaxEulerSteps) {
-            err << "kvsolve: --steps " << n << ": the number of steps is from 1 to "
-                << MaxEulerSteps << '\n';
-            return ExitUsage;
+            throw UsageError("--steps " + std::to_string(n) +
+                             ": the number of steps is from 1 to " + std::to_string(MaxEulerSteps));
         }
     }
-    if (experiments.size() > 1 && format != "json") {
-        err << "kvsolve: --experiment: several experiment files need --format json (one JSON "
-               "document each, in a JSON array)\n";
-        return ExitUsage;
+    if (o.Experiments.size() > 1 && o.Format != "json") {
+        throw UsageError("--experiment: several experiment files need --format json (one JSON "
+                         "document each, in a JSON array)");
     }
-    if (!save.empty() && experiments.size() > 1) {
-        err << "kvsolve: --save " << Quoted(save) << ": one experiment is saved at a time, not "
-            << experiments.size() << "\n";
-        return ExitUsage;
+    if (!o.Save.empty() && o.Experiments.size() > 1) {
+        throw UsageError("--save " + Quoted(o.Save) + ": one experiment is saved at a time, not " +
+                         std::to_string(o.Experiments.size()));
     }
-    if (method < 1 || method > 5) {
-        err << "kvsolve: --method " << method << ": there is no method " << method << "; method 4 ("
-            << kv::MethodCaption(method) << ") runs\n";
-    }
+}
 
-    // The check file only where it was asked for: a command-line tool works in
-    // a folder it cannot write.
-    if (std::string why; !tem.empty() && !TemWritable(tem, why)) {
-        err << "kvsolve: " << why << '\n';
-        return ExitError;
-    }
-
-    if (const std::string why = SensitivityUsageError(app, sensitivity, format, !marks.empty());
-        !why.empty()) {
-        err << "kvsolve: " << why << '\n';
-        return ExitUsage;
-    }
-    if (!marks.empty()) {
-        return MarkExercises(app, marks, format, tem, out, err);
-    }
-
-    TRunOptions run{method,    swaps,       shocks,
-                    dataEdits, title,       app.count("--title") > 0,
-                    format,    updatedData, listVariables,
-                    save,      decompose,   steps,
-                    explain,   equations,   {},
-                    {tem}};
-    run.Sensitivity = &sensitivity;
-    if (experiments.empty()) {
+// The default experiment, or each file of --experiment in turn (their JSON
+// documents in a list); the status is that of the first that did not solve.
+int RunExperiments(const TRunOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.Experiments.empty()) {
         nlohmann::ordered_json doc;
-        const int status = SolveExperiment(run, out, err, doc);
+        const int status = RunExperiment(o, {}, out, err, doc);
         if (!doc.is_null()) {
             out << Dump(doc) << '\n';
         }
         return status;
     }
-    // Each file in turn; the status is that of the first that did not solve.
     nlohmann::ordered_json docs = nlohmann::ordered_json::array();
     int status = ExitOk;
-    for (const std::string& file : experiments) {
-        run.File = file;
+    for (const std::string& file : o.Experiments) {
         nlohmann::ordered_json doc;
-        const int one = SolveExperiment(run, out, err, doc);
+        const int one = RunExperiment(o, file, out, err, doc);
         if (status == ExitOk) {
             status = one;
         }
@@ -1013,10 +1045,47 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
             docs.push_back(doc);
         }
     }
-    if (format == "json" && !docs.empty()) {
-        out << Dump(experiments.size() == 1 ? docs[0] : docs) << '\n';
+    if (o.Format == "json" && !docs.empty()) {
+        out << Dump(o.Experiments.size() == 1 ? docs[0] : docs) << '\n';
     }
     return status;
+}
+
+int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"kvsolve: solves one experiment on the KV model and prints the results.",
+                 "kvsolve"};
+    TRunOptions o;
+    BindOptions(app, o);
+    if (const std::optional<int> status = ParseArguments(app, args, out, err)) {
+        return *status;
+    }
+    try {
+        CheckOptions(app, o);
+    } catch (const UsageError& e) {
+        err << "kvsolve: " << e.what() << '\n';
+        return ExitUsage;
+    }
+    if (!kv::IsMethod(o.Method)) {
+        err << "kvsolve: --method " << o.Method << ": there is no method " << o.Method
+            << "; method " << kv::MethodRun(o.Method) << " (" << kv::MethodCaption(o.Method)
+            << ") runs\n";
+    }
+    // The check file only where it was asked for: a command-line tool works in
+    // a folder it cannot write.
+    if (std::string why; !o.Tem.empty() && !TemWritable(o.Tem, why)) {
+        err << "kvsolve: " << why << '\n';
+        return ExitError;
+    }
+    if (const std::string why =
+            SensitivityUsageError(app, o.Sensitivity, o.Format, !o.Marks.empty());
+        !why.empty()) {
+        err << "kvsolve: " << why << '\n';
+        return ExitUsage;
+    }
+    if (!o.Marks.empty()) {
+        return MarkExercises(app, o, out, err);
+    }
+    return RunExperiments(o, out, err);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ QSize TVarListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 // TClosurePage -----------------------------------------------------------------
 
 TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
-    : TPage(QStringLiteral("tabClosure"), 203, context, parent) {
+    : TPage(piClosure, context, parent) {
     // The instructions and the Exchange button across the bottom.
     FInstPanel = new QWidget(this);
     FInstPanel->setObjectName(QStringLiteral("pnlShocksInst"));
@@ -87,7 +87,7 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
     FSwapButton->setObjectName(QStringLiteral("SwapButton"));
     FSwapButton->setStatusTip(
         QStringLiteral(" Exchanges selected variables between endogenous and exogenous lists"));
-    SetHelpContext(FSwapButton, 203);
+    SetHelpContext(FSwapButton, HelpContext());
     auto* instLayout = new QHBoxLayout(FInstPanel);
     instLayout->setContentsMargins(0, 0, 0, 0);
     instLayout->setSpacing(0);
@@ -96,8 +96,9 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
     connect(FSwapButton, &QPushButton::clicked, this, &TClosurePage::ExchangeClick);
 
     // The two lists, side by side with a splitter between them.
-    auto makeSide = [](const char* panelName, const char* labelName, const char* caption,
-                       const char* listName, const char* hint, QLabel*& label, QListWidget*& list) {
+    auto makeSide = [this](const char* panelName, const char* labelName, const char* caption,
+                           const char* listName, const char* hint, QLabel*& label,
+                           QListWidget*& list) {
         auto* panel = new QWidget;
         panel->setObjectName(QString::fromLatin1(panelName));
         label = new QLabel(QString::fromLatin1(caption), panel);
@@ -110,7 +111,7 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setUniformItemSizes(true);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        SetHelpContext(list, 203);
+        SetHelpContext(list, HelpContext());
         auto* layout = new QVBoxLayout(panel);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);

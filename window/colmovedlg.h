@@ -3,6 +3,8 @@
 // right, delete it, or leave it.
 #pragma once
 
+#include "pagerules.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPushButton>
@@ -38,7 +40,8 @@ public:
         crMoveRight = 4,
         crDelete = 5,
     };
-    static constexpr int HelpTopic = 206;
+    // The Results page's topic.
+    static constexpr int HelpTopic = PageRule(kv::piResults).HelpContext;
     static constexpr int ClientWidth = 132;
     static constexpr int ClientHeight = 179;
 

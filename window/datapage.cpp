@@ -57,12 +57,10 @@ QColor TDataGridModel::CellTextColor(int r, int c, const TCellStyle& style) cons
 
 TDataPage::TDataPage(TDataPageKind kind, const TPageContext& context, QWidget* parent)
     : TGridPage(kind == TDataPageKind::Base
-                    ? TGridPageNames{QStringLiteral("tabData"), 201,
-                                     QStringLiteral("BaseDataPanel"),
+                    ? TGridPageNames{piData, QStringLiteral("BaseDataPanel"),
                                      QStringLiteral("Initial Input-Output Database"),
                                      QStringLiteral("BaseDataTable")}
-                    : TGridPageNames{QStringLiteral("tabUpdatedData"), 207,
-                                     QStringLiteral("NewDataPanel"),
+                    : TGridPageNames{piUpdatedData, QStringLiteral("NewDataPanel"),
                                      QStringLiteral("Final Input-Output Database implied by "
                                                     "most recent simulation"),
                                      QStringLiteral("NewDataTable")},
@@ -123,7 +121,7 @@ void TDataPage::PrepareGrid() {
         FEditField.TextColor = QColor(0, 128, 0);
         FEditField.Background = palette().color(QPalette::Button);
         FEditField.Editable = true;
-        FEditField.Range = TNumericRange{-100, 500, 2, 7};
+        FEditField.Range = TNumericRange{kv::DataCellRange.Min, kv::DataCellRange.Max, 2, 7};
         FModel->SetRoleStyle(kv::TCellRole::Entry, &FEditField);
     }
 

@@ -53,7 +53,7 @@ TExerciseDialog::TExerciseDialog(const std::optional<kv::TExercise>& exercise, i
         FExercise = *exercise;
         FExercise.Answers.clear();
     } else {
-        FExercise.Method = method >= 1 && method <= 5 ? method : 1;
+        FExercise.Method = kv::IsMethod(method) ? method : kv::DefaultMethod;
     }
 
     FTitle = new QLineEdit(this);
@@ -65,8 +65,8 @@ TExerciseDialog::TExerciseDialog(const std::optional<kv::TExercise>& exercise, i
     FInstructions->setFixedHeight(5 * fontMetrics().lineSpacing());
     FMethod = new QComboBox(this);
     FMethod->setObjectName(QStringLiteral("ExerciseMethod"));
-    for (int m = 1; m <= 5; ++m) {
-        FMethod->addItem(FromStd(kv::MethodCaption(m)), m);
+    for (const kv::TMethodFacts& m : kv::Methods) {
+        FMethod->addItem(FromStd(m.Caption), m.Method);
     }
     FLockData = new QCheckBox(tr("&Database"), this);
     FLockClosure = new QCheckBox(tr("C&losure"), this);

@@ -65,9 +65,9 @@ bool TExperimentFiles::MaybeSave() {
             .arg(FFileName.isEmpty() ? DisplayName() : Quoted(FFileName)),
         mkConfirmation, mbYes | mbNo | mbCancel, 0, FWindow);
     switch (answer) {
-    case 6: // Yes
+    case mrYes:
         return Save();
-    case 7: // No
+    case mrNo:
         return true;
     default:
         return false;

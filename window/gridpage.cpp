@@ -7,7 +7,7 @@
 
 TGridPage::TGridPage(const TGridPageNames& names, TPageTableModel* model,
                      const TPageContext& context, QWidget* parent)
-    : TPage(names.Page, names.HelpContext, context, parent), FModel(model) {
+    : TPage(names.Page, context, parent), FModel(model) {
     FModel->setParent(this);
     FPanel = MakeTitlePanel(names.Panel, names.Caption);
     FGrid = new TGrid(this);

@@ -26,8 +26,7 @@ void ApplyFixedHeadings(TGrid& grid, const TPageTableModel& model);
 
 // The names of a grid page's parts.
 struct TGridPageNames {
-    QString Page;    // "tabTableau"
-    int HelpContext; // 202
+    TPageIndex Page; // piTableau: the page table's row
     QString Panel;   // "TableauLabel"
     QString Caption; // "Coefficient Matrix"
     QString Grid;    // "TableauTable"

@@ -3,6 +3,8 @@
 // it opens, and refused input explained in the status line.
 #pragma once
 
+#include "vocabulary.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -10,10 +12,10 @@
 
 // What the editor accepts: a signed decimal number of at most MaxLength
 // characters with at most Decimals digits after the point, from Min to Max
-// inclusive.
+// inclusive (by default an entered cell of the database).
 struct TNumericRange {
-    double Min = -100;
-    double Max = 500;
+    double Min = kv::DataCellRange.Min;
+    double Max = kv::DataCellRange.Max;
     int Decimals = 2;
     int MaxLength = 7;
 };

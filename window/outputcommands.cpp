@@ -21,10 +21,6 @@ using namespace kv;
 
 namespace {
 
-// The results of Yes and No in a message dialog.
-constexpr int mrYes = 6;
-constexpr int mrNo = 7;
-
 // The save dialog's settings.
 const QString SaveInitialFolderPreferred = QStringLiteral("c:\\temp");
 const QString CsvSuffix = QStringLiteral("csv");

@@ -17,11 +17,10 @@ TGridOptions TPageContext::DataGridOptions(Qt::ScrollBarPolicy scrollBars) const
     return options;
 }
 
-TPage::TPage(const QString& objectName, int helpContext, const TPageContext& context,
-             QWidget* parent)
-    : QWidget(parent), FHelpContext(helpContext), FContext(context) {
-    setObjectName(objectName);
-    SetHelpContext(this, helpContext);
+TPage::TPage(TPageIndex page, const TPageContext& context, QWidget* parent)
+    : QWidget(parent), FPage(page), FContext(context) {
+    setObjectName(QString::fromLatin1(PageRule(page).ObjectName));
+    SetHelpContext(this, HelpContext());
 }
 
 void TPage::SetUp() {

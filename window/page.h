@@ -2,8 +2,10 @@
 // pages and runs the page workflow (lazy preparation, the checks when the
 // user changes page); each page builds its own contents.
 //
-// Adding a page: derive from TPage, give it its object name ("tabTableau")
-// and help context (202), build its controls in Prepare() from Context(),
+// Adding a page: give it its number and its row in the page table
+// (pagerules.h: caption, object name, help topic, what it needs), derive from
+// TPage, which takes its object name and help topic from the table, build its
+// controls in Prepare() from Context(),
 // and, when the page edits in place or offers a table, override IsEditing()
 // and EndEdit() (the change guard uses them) and OutputTable() (print, save
 // and copy read it). A page that shows a page table derives from TGridPage,
@@ -13,7 +15,9 @@
 
 #include "grid.h"
 #include "layoutmetrics.h"
+#include "pagerules.h"
 #include "pagetables.h"
+#include "vocabulary.h"
 
 #include <QFont>
 #include <QString>
@@ -24,18 +28,11 @@
 class QLabel;
 class TExperimentDoc;
 
-// Page indices of Notebook1.
-enum TPageIndex : int {
-    piWelcome = 0,
-    piData = 1,
-    piTableau = 2,
-    piClosure = 3,
-    piShocks = 4,
-    piSolve = 5,
-    piResults = 6,
-    piUpdatedData = 7,
-};
-inline constexpr int PageCount = 8;
+// Page indices of Notebook1: the page numbers of the model's vocabulary,
+// which experiment files record.
+using kv::PageCount;
+using kv::TPageIndex;
+using enum kv::TPageIndex;
 
 // What every page needs from the main window to build itself.
 struct TPageContext {
@@ -56,10 +53,12 @@ struct TPageContext {
 class TPage : public QWidget {
     Q_OBJECT
 public:
-    TPage(const QString& objectName, int helpContext, const TPageContext& context,
-          QWidget* parent = nullptr);
+    // The page of the page table's row page.
+    TPage(TPageIndex page, const TPageContext& context, QWidget* parent = nullptr);
 
-    int HelpContext() const { return FHelpContext; }
+    TPageIndex PageIndex() const { return FPage; }
+    // The help topic of the page and of its controls.
+    int HelpContext() const { return PageRule(FPage).HelpContext; }
 
     // Prepares the page once; returns at once when it is prepared already.
     void SetUp();
@@ -89,7 +88,7 @@ protected:
     void StackTitleAndGrid(QWidget* panel, QWidget* grid);
 
 private:
-    int FHelpContext;
+    TPageIndex FPage;
     const TPageContext& FContext;
     bool FPrepared = false;
 };

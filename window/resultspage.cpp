@@ -47,7 +47,7 @@ QString TResultsGridModel::CellNote(int r, int k) const {
 // TResultsPage -----------------------------------------------------------------
 
 TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
-    : TGridPage({QStringLiteral("tabResults"), 206, QStringLiteral("ResultsPanel"),
+    : TGridPage({piResults, QStringLiteral("ResultsPanel"),
                  QStringLiteral("Results - Click Column Headings to Move or Delete "),
                  QStringLiteral("ResultsTable")},
                 new TResultsGridModel(*context.Doc), context, parent) {

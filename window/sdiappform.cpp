@@ -59,25 +59,12 @@ const char* const NegativeFlowWarning = "Warning: Editing caused negative values
 
 const char* const EditingComplete = " Editing complete? - click again to confirm ";
 
-struct PageEntry {
-    const char* caption;
-    const char* name;
-    int helpContext;
-};
-
-constexpr PageEntry Pages[PageCount] = {
-    {"Welcome", "tabWelcome", 200}, {"Data", "tabData", 201},
-    {"Tableau", "tabTableau", 202}, {"Closure", "tabClosure", 203},
-    {"Shocks", "tabShocks", 204},   {"Solve", "tabSolve", 205},
-    {"Results", "tabResults", 206}, {"Updated Data", "tabUpdatedData", 207},
-};
-
 } // namespace
 
 // TWelcomePage -----------------------------------------------------------------
 
 TWelcomePage::TWelcomePage(const TPageContext& context, QWidget* parent)
-    : TPage(QStringLiteral("tabWelcome"), 200, context, parent) {
+    : TPage(piWelcome, context, parent) {
     WelcomeMemo = new QPlainTextEdit(this);
     WelcomeMemo->setObjectName(QStringLiteral("WelcomeMemo"));
     WelcomeMemo->setReadOnly(true);
@@ -85,7 +72,7 @@ TWelcomePage::TWelcomePage(const TPageContext& context, QWidget* parent)
     WelcomeMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     WelcomeMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WelcomeMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    SetHelpContext(WelcomeMemo, 200);
+    SetHelpContext(WelcomeMemo, HelpContext());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(WelcomeMemo);
@@ -142,7 +129,7 @@ QString TSDIAppForm::CreditCaption() {
 
 TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("SDIAppForm"));
-    SetHelpContext(this, 200);
+    SetHelpContext(this, PageRule(piWelcome).HelpContext);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -163,11 +150,6 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
 
     FDoc = new TExperimentDoc(this);
     FContext.Doc = FDoc;
-    connect(FDoc, &TExperimentDoc::Changed, this, [this](unsigned parts) {
-        if (parts & kv::chBaseData) {
-            NegativeDataFlag = FDoc->Experiment().NegativeData();
-        }
-    });
     FFiles = new TExperimentFiles(
         *FDoc, this, [this] { return Notebook1->currentIndex(); },
         [this](int page) { ShowPageDirectly(page); });
@@ -193,7 +175,7 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
               tabShocks,  tabSolve, tabResults, tabUpdatedData};
     for (int i = 0; i < PageCount; ++i) {
         Notebook1->addTab(FPages[static_cast<std::size_t>(i)],
-                          QString::fromLatin1(Pages[i].caption));
+                          QString::fromLatin1(PageRule(i).Caption));
     }
     Notebook1->OnChanging = [this] {
         bool allow = false;
@@ -443,7 +425,7 @@ void TSDIAppForm::ShowPageDirectly(int page) {
     if (page < 0 || page >= PageCount) {
         page = piWelcome;
     }
-    if (Experiment().Solutions.Count < 1 && (page == piResults || page == piUpdatedData)) {
+    if (Experiment().Solutions.Count < 1 && PageRule(page).NeedsSolution) {
         page = piSolve;
     }
     SetUpPage(page);
@@ -506,10 +488,10 @@ bool TSDIAppForm::OfferRecovery() {
                           .arg(kept)
                           .arg(i + 1),
                       mkConfirmation, mbYes | mbNo | mbCancel, 0, this);
-        if (answer == 2) { // Cancel: every copy stays
+        if (answer == mrCancel) { // every copy stays
             return false;
         }
-        if (answer != 6) { // No: this copy goes
+        if (answer != mrYes) { // No: this copy goes
             TRecovery::Discard(orphan.Path);
             continue;
         }
@@ -658,9 +640,7 @@ void TSDIAppForm::SetUpPage(int page) {
     if (page < 1 || page >= PageCount) {
         return;
     }
-    // The grids of these pages take their settings from the Data grid.
-    if (page == piTableau || page == piShocks || page == piSolve || page == piResults ||
-        page == piUpdatedData) {
+    if (PageRule(page).NeedsDataGrid) {
         tabData->SetUp();
     }
     Page(page)->SetUp();
@@ -693,7 +673,7 @@ void TSDIAppForm::Notebook1Changing(bool& allow) {
     updateCaption();
     allow = false;
     const int current = Notebook1->currentIndex();
-    if (current == piData && NegativeDataFlag) {
+    if (current == piData && NegativeDataFlag()) {
         ShowMessageDialog(QString::fromLatin1(NegativeFlowWarning), mkError, mbOK | mbHelp, 301);
         SetStatusText(QStringLiteral(" Fix negative flow before proceeding"));
         return;
@@ -722,7 +702,7 @@ void TSDIAppForm::Notebook1Changing(bool& allow) {
 
 void TSDIAppForm::Notebook1Change() {
     const int page = Notebook1->currentIndex();
-    if (Experiment().Solutions.Count < 1 && (page == piResults || page == piUpdatedData)) {
+    if (Experiment().Solutions.Count < 1 && PageRule(page).NeedsSolution) {
         Beep();
         SetStatusText(QStringLiteral(" You must solve the model before seeing that page"));
         Beep();
@@ -744,8 +724,7 @@ void TSDIAppForm::SolutionStored() {
 }
 
 void TSDIAppForm::updateOutputMenus(int page) {
-    const bool table =
-        page == piData || page == piTableau || page == piResults || page == piUpdatedData;
+    const bool table = page >= 0 && page < PageCount && PageRule(page).HasTable;
     // The Print submenu is enabled through its widget: a QMenu re-enables its
     // menu action whenever the widget is re-enabled (as it is when the window
     // leaves the busy state), unless the widget itself was disabled.
@@ -806,7 +785,6 @@ void TSDIAppForm::FormClose() {
 }
 
 void TSDIAppForm::BaseDataTableDoneEdit(int, int) {
-    NegativeDataFlag = Experiment().NegativeData();
     tabData->Grid()->Redraw();
 }
 
@@ -815,7 +793,7 @@ void TSDIAppForm::HelpContentsClick() {
 }
 
 void TSDIAppForm::CurrentScreen1Click() {
-    HelpSelector::ShowTopic(200 + Notebook1->currentIndex());
+    HelpSelector::ShowTopic(PageRule(Notebook1->currentIndex()).HelpContext);
 }
 
 void TSDIAppForm::PDFBookChapter1Click() {

@@ -108,9 +108,12 @@ public:
     // For tests that set up a state directly.
     kv::TExperiment& MutableExperiment();
 
+    // The database has a negative flow, which keeps the Data page until it is
+    // mended.
+    bool NegativeDataFlag() const { return Experiment().NegativeData(); }
+
     // Window state.
-    bool NegativeDataFlag = false;
-    unsigned short SolutionMethod = 1;
+    unsigned short SolutionMethod = kv::DefaultMethod;
     int LayoutWidth = 0;
     int LayoutGap = 0;
     const TLayoutMetrics& Metrics() const { return FContext.Metrics; }

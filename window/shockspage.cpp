@@ -32,7 +32,7 @@ bool TShocksGridModel::RefuseEdit(int, int) {
 // TShocksPage ------------------------------------------------------------------
 
 TShocksPage::TShocksPage(const TPageContext& context, QWidget* parent)
-    : TGridPage({QStringLiteral("tabShocks"), 204, QStringLiteral("ExogPanel"),
+    : TGridPage({piShocks, QStringLiteral("ExogPanel"),
                  QStringLiteral("Click on exogenous value to change it."),
                  QStringLiteral("ExoTable")},
                 new TShocksGridModel(*context.Doc), context, parent) {}
@@ -50,12 +50,13 @@ void TShocksPage::PrepareGrid() {
     FVarString.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     FVarString.Background = QColor(0, 255, 255);
     Context().ApplyScreenFont(FVarString.Font, m.BaseHeight);
-    // ShockField: the shock, edited in place with 2 decimals from -99 to 500.
+    // ShockField: the shock, edited in place with 2 decimals in the range of a
+    // shock.
     FShockField = TCellStyle{};
     FShockField.Alignment = Qt::AlignRight | Qt::AlignVCenter;
     FShockField.Background = palette().color(QPalette::Button);
     FShockField.Editable = true;
-    FShockField.Range = TNumericRange{MinShock, MaxShock, 2, 7};
+    FShockField.Range = TNumericRange{kv::ShockRange.Min, kv::ShockRange.Max, 2, 7};
     Context().ApplyScreenFont(FShockField.Font, m.BaseHeight);
     Model()->SetRoleStyle(kv::TCellRole::Name, &FVarString);
     Model()->SetRoleStyle(kv::TCellRole::Entry, &FShockField);

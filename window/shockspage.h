@@ -30,9 +30,6 @@ public:
     const TCellStyle& ExogVarTCString() const { return FVarString; }
     const TCellStyle& ShockField() const { return FShockField; }
 
-    // The shocks the editor accepts.
-    static constexpr double MinShock = -99;
-    static constexpr double MaxShock = 500;
     static constexpr int VarColumnUnits = 36;
     static constexpr int ShockColumnUnits = 12;
 

@@ -3,6 +3,7 @@
 #include "closureexplanation.h"
 #include "experimentdoc.h"
 #include "helpcontext.h"
+#include "modeltext.h"
 #include "numericeditor.h"
 #include "vkdebuginfo.h"
 #include "workarea.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-constexpr const char* RadioCaptions[5] = {"Johansen (1-step)", "Euler 4-step", "Euler 16-step",
-                                          "Euler 2-4-8 extrapolation",
-                                          "Euler 8-16-32 extrapolation"};
-
 const char* const TooManySolutions = "You must delete one or more solutions before making more.\r\n"
                                      "Go to Results page and click at top of column to delete it.";
 
@@ -29,27 +26,28 @@ const char* const TooManySolutions = "You must delete one or more solutions befo
 
 TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMethod,
                        const int& layoutWidth, const int& layoutGap, QWidget* parent)
-    : TPage(QStringLiteral("tabSolve"), 205, context, parent), FSolutionMethod(solutionMethod),
-      FLayoutWidth(layoutWidth), FLayoutGap(layoutGap) {
+    : TPage(piSolve, context, parent), FSolutionMethod(solutionMethod), FLayoutWidth(layoutWidth),
+      FLayoutGap(layoutGap) {
     FPanel = MakeTitlePanel(QStringLiteral("SolveTitlePanel"),
                             QStringLiteral("Choose a solution method and click 'Solve'."));
 
     auto* group = new QButtonGroup(this);
-    for (int k = 1; k <= 5; ++k) {
-        auto* radio = new QRadioButton(QString::fromLatin1(RadioCaptions[k - 1]), this);
+    for (const kv::TMethodFacts& method : kv::Methods) {
+        const int k = method.Method;
+        auto* radio = new QRadioButton(kv::TranslatedWord(method.Caption), this);
         radio->setObjectName(QStringLiteral("SolveRadio%1").arg(k));
         radio->setProperty("tag", k);
-        SetHelpContext(radio, 205);
+        SetHelpContext(radio, HelpContext());
         group->addButton(radio, k);
         FRadios[static_cast<std::size_t>(k - 1)] = radio;
     }
-    FRadios[0]->setChecked(true);
+    SolveRadio(kv::DefaultMethod)->setChecked(true);
     connect(group, &QButtonGroup::idClicked, this, &TSolvePage::SolveRadio5Click);
 
     FSolveButton = new QPushButton(QStringLiteral("Solve"), this);
     FSolveButton->setObjectName(QStringLiteral("SolveButton"));
     FSolveButton->setStatusTip(QStringLiteral(" Click to start solution process"));
-    SetHelpContext(FSolveButton, 205);
+    SetHelpContext(FSolveButton, HelpContext());
     connect(FSolveButton, &QPushButton::clicked, this, &TSolvePage::SolveButtonClick);
 
     FSensitivityButton = new QPushButton(tr("Se&nsitivity..."), this);
@@ -65,13 +63,14 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
         }
     });
 
-    FNameLabel = new QLabel(QStringLiteral("Experiment Title (8 letters max.)"), this);
+    FNameLabel = new QLabel(
+        QStringLiteral("Experiment Title (%1 letters max.)").arg(kv::MaxTitleChars), this);
     FNameLabel->setObjectName(QStringLiteral("SolNameEditBoxLabel"));
     FNameBox = new QLineEdit(this);
     FNameBox->setObjectName(QStringLiteral("SolNameEditBox"));
-    FNameBox->setMaxLength(MaxTitleLength);
+    FNameBox->setMaxLength(static_cast<int>(kv::MaxTitleChars));
     FNameBox->setStatusTip(QStringLiteral(" Enter experiment title here"));
-    SetHelpContext(FNameBox, 205);
+    SetHelpContext(FNameBox, HelpContext());
     new TWholeTextSelection(FNameBox);
     FNameBox->installEventFilter(this);
     // The box shows the experiment's title; what the student types becomes
@@ -110,7 +109,7 @@ void TSolvePage::commitTitle() {
 }
 
 QRadioButton* TSolvePage::SolveRadio(int k) const {
-    return k >= 1 && k <= 5 ? FRadios[static_cast<std::size_t>(k - 1)] : nullptr;
+    return kv::IsMethod(k) ? FRadios[static_cast<std::size_t>(k - 1)] : nullptr;
 }
 
 void TSolvePage::Prepare() {
@@ -120,15 +119,14 @@ void TSolvePage::Prepare() {
     const int W = FLayoutWidth > 0 ? FLayoutWidth : window()->width();
     const int B = m.BaseHeight;
 
-    FSolutionMethod = 1;
-    FRadios[0]->setChecked(true);
+    FSolutionMethod = kv::DefaultMethod;
+    SolveRadio(kv::DefaultMethod)->setChecked(true);
     showTitle();
     SizeTitlePanel(FPanel);
     placeTitlePanel();
 
-    for (int k = 1; k <= 5; ++k) {
-        FRadios[static_cast<std::size_t>(k - 1)]->setGeometry(W / 5, B * (2 * k + 1), 3 * W / 5,
-                                                              3 * B / 2);
+    for (int k = 1; k <= kv::NumMethods; ++k) {
+        SolveRadio(k)->setGeometry(W / 5, B * (2 * k + 1), 3 * W / 5, 3 * B / 2);
     }
     FNameLabel->adjustSize();
     FNameLabel->move(W / 5, 16 * B);
@@ -192,7 +190,7 @@ bool TSolvePage::eventFilter(QObject* object, QEvent* event) {
 }
 
 void TSolvePage::SolveRadio5Click(int tag) {
-    if (tag >= 1 && tag <= 5) {
+    if (kv::IsMethod(tag)) {
         FSolutionMethod = static_cast<unsigned short>(tag);
     }
 }

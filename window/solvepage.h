@@ -4,6 +4,7 @@
 #pragma once
 
 #include "page.h"
+#include "vocabulary.h"
 
 #include <array>
 #include <functional>
@@ -22,7 +23,7 @@ public:
                const int& layoutGap, QWidget* parent = nullptr);
 
     QLabel* SolveTitlePanel() const { return FPanel; }
-    // SolveRadio1..SolveRadio5 for k = 1..5.
+    // SolveRadio1..SolveRadio5 for the methods k = 1..NumMethods.
     QRadioButton* SolveRadio(int k) const;
     QPushButton* SolveButton() const { return FSolveButton; }
     // "Sensitivity...": how sure the results are (SensitivityRequested).
@@ -37,13 +38,12 @@ public:
     // The sensitivity analysis of the experiment with the method chosen.
     std::function<void()> SensitivityRequested;
 
-    // The shared click handler of the radio buttons: SolutionMethod = tag.
+    // The shared click handler of the radio buttons: SolutionMethod = tag, the
+    // method's number.
     void SolveRadio5Click(int tag);
     // The solve flow. A click that arrives while a solve runs (the busy
     // state lets pending events through once) is ignored.
     void SolveButtonClick();
-
-    static constexpr int MaxTitleLength = 8;
 
 protected:
     void Prepare() override; // SetUpSolvePage
@@ -59,7 +59,7 @@ private:
     const int& FLayoutWidth;
     const int& FLayoutGap;
     QLabel* FPanel;
-    std::array<QRadioButton*, 5> FRadios{};
+    std::array<QRadioButton*, kv::NumMethods> FRadios{}; // in the order of the methods
     QPushButton* FSolveButton;
     QPushButton* FSensitivityButton;
     QLabel* FNameLabel;

@@ -7,8 +7,8 @@
 #include <QMenu>
 
 TTableauPage::TTableauPage(const TPageContext& context, QWidget* parent)
-    : TGridPage({QStringLiteral("tabTableau"), 202, QStringLiteral("TableauLabel"),
-                 tr("Coefficient Matrix"), QStringLiteral("TableauTable")},
+    : TGridPage({piTableau, QStringLiteral("TableauLabel"), tr("Coefficient Matrix"),
+                 QStringLiteral("TableauTable")},
                 new TPageTableModel(*context.Doc, kv::chTableau, kv::TableauPageTable), context,
                 parent) {
     Grid()->setStatusTip(tr("Use the scrollbars to move through the table"));

@@ -108,10 +108,9 @@ public:
 
     TGrid* DataGrid() const { return Form->tabData->Grid(); }
 
-    // Makes cell (r, c) of the Data grid active, which opens its editor, and
-    // types text in place of its contents.
-    TNumericEditor* TypeInto(int r, int c, const QString& text) {
-        TGrid* grid = DataGrid();
+    // Makes cell (r, c) of grid active, which opens its editor, and types text
+    // in place of its contents.
+    static TNumericEditor* TypeIntoGrid(TGrid* grid, int r, int c, const QString& text) {
         grid->SetActiveCell(r, c);
         grid->EditActiveCell(); // the cell was active already: as a double click
         TNumericEditor* editor = grid->Editor();
@@ -123,7 +122,11 @@ public:
         QTest::keyClicks(editor, text);
         return editor;
     }
-    // Types text into cell (r, c) and presses Enter.
+    // The same in cell (r, c) of the Data grid.
+    TNumericEditor* TypeInto(int r, int c, const QString& text) {
+        return TypeIntoGrid(DataGrid(), r, c, text);
+    }
+    // Types text into cell (r, c) of the Data grid and presses Enter.
     bool EnterValue(int r, int c, const QString& text) {
         TNumericEditor* editor = TypeInto(r, c, text);
         if (!editor) {

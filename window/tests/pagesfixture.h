@@ -55,19 +55,6 @@ public:
         return CurrentPage() == index;
     }
 
-    // Types text into cell (r, c) of grid in place of its contents.
-    static TNumericEditor* TypeIntoGrid(TGrid* grid, int r, int c, const QString& text) {
-        grid->SetActiveCell(r, c);
-        grid->EditActiveCell();
-        TNumericEditor* editor = grid->Editor();
-        if (!editor) {
-            return nullptr;
-        }
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        return editor;
-    }
     // Types a shock for row r of the Shocks grid and presses Enter; true when
     // the edit ended (the value was accepted).
     bool EnterShock(int r, const QString& text) {

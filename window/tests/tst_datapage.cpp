@@ -408,12 +408,12 @@ private slots:
         QCOMPARE(f.E().BaseData(6, 1), -10.0);
         QCOMPARE(model->CellText(6, 1), QString("-10.00"));
         QCOMPARE(foreground(model, 6, 1), Red);
-        QVERIFY(f.Form->NegativeDataFlag);
+        QVERIFY(f.Form->NegativeDataFlag());
         // Derived totals follow at once.
         QCOMPARE(model->CellText(7, 1), kv::FormatReal(f.E().BaseData(7, 1), 0, 2));
         QVERIFY(f.EnterValue(5, 1, "20"));
         QVERIFY(!foreground(model, 6, 1).isValid());
-        QVERIFY(!f.Form->NegativeDataFlag);
+        QVERIFY(!f.Form->NegativeDataFlag());
     }
 
     void negativeEnteredFlowIsRedInsteadOfGreen() {
@@ -421,7 +421,7 @@ private slots:
         f.ClickTab(piData);
         QVERIFY(f.EnterValue(2, 2, "-3"));
         QCOMPARE(foreground(f.DataGrid()->GridModel(), 2, 2), Red);
-        QVERIFY(f.Form->NegativeDataFlag);
+        QVERIFY(f.Form->NegativeDataFlag());
         // Rows 10 and 11 are never red.
         QVERIFY(f.EnterValue(10, 1, "-5"));
         QCOMPARE(foreground(f.DataGrid()->GridModel(), 10, 1), Green);

@@ -226,7 +226,7 @@ private slots:
         {
             TFormFixture f;
             f.ClickTab(piData);
-            f.Form->NegativeDataFlag = true;
+            QVERIFY(f.EnterValue(5, 1, "40")); // capital of industry 1 negative
             changePage(f, how, piClosure);
             QCOMPARE(f.CurrentPage(), int(piData));
             QCOMPARE(f.Form->Notebook1->tabBar()->currentIndex(), int(piData));
@@ -402,7 +402,7 @@ private slots:
         TFormFixture f;
         f.ClickTab(piData);
         QVERIFY(f.EnterValue(5, 1, "40"));
-        QVERIFY(f.Form->NegativeDataFlag);
+        QVERIFY(f.Form->NegativeDataFlag());
         const kv::Tableau_Real before = f.E().Tableau;
         f.ClickTab(piShocks);
         QCOMPARE(f.CurrentPage(), int(piData));
@@ -420,7 +420,7 @@ private slots:
         QVERIFY(f.E().Tableau.Cells == before.Cells);
         // Back to 20: no red, and the page can be left.
         QVERIFY(f.EnterValue(5, 1, "20"));
-        QVERIFY(!f.Form->NegativeDataFlag);
+        QVERIFY(!f.Form->NegativeDataFlag());
         f.ClickTab(piShocks);
         QCOMPARE(f.CurrentPage(), int(piShocks));
         QCOMPARE(f.Dialogs.size(), 1);
@@ -457,7 +457,7 @@ private slots:
         TFormFixture f;
         f.ClickTab(piData);
         QVERIFY(f.EnterValue(5, 1, "40"));
-        QVERIFY(f.Form->NegativeDataFlag);
+        QVERIFY(f.Form->NegativeDataFlag());
         // The one question is the one about the unsaved edit: discarded.
         f.DialogAnswer = 7;
         QVERIFY(f.Form->close());

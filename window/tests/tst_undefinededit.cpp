@@ -49,7 +49,7 @@ class TestUndefinedEdit : public QObject {
         QCOMPARE(d.HelpContext, 304);
         QVERIFY(f.E().BaseData == before);
         QCOMPARE(f.DataGrid()->GridModel()->CellText(3, 1), QStringLiteral("1.00"));
-        QVERIFY(!f.Form->NegativeDataFlag);
+        QVERIFY(!f.Form->NegativeDataFlag());
     }
 
 private slots:
