@@ -190,8 +190,8 @@ TSensitivitySettings SensitivityFromJson(const json& value, const std::string& p
     if (object.contains("seed")) {
         settings.Seed = Whole(object["seed"], Member(place, "seed"), 0, MaxSeed);
     }
-    settings.Method =
-        static_cast<int>(Whole(Field(object, place, "method"), Member(place, "method"), 1, 5));
+    settings.Method = static_cast<int>(
+        Whole(Field(object, place, "method"), Member(place, "method"), 1, kv::NumMethods));
     return settings;
 }
 

@@ -99,7 +99,7 @@ TSettingsCheck CheckSensitivitySettings(const TSensitivitySettings& settings,
     if (settings.Seed < 0 || settings.Seed > MaxSeed) {
         return {TSettingsFault::Seed, -1};
     }
-    if (settings.Method < 1 || settings.Method > 5) {
+    if (!IsMethod(settings.Method)) {
         return {TSettingsFault::Method, -1};
     }
     return {};

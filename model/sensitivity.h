@@ -17,6 +17,7 @@
 #include "database.h"
 #include "solve.h"
 #include "variables.h"
+#include "vocabulary.h"
 
 #include <array>
 #include <atomic>
@@ -43,10 +44,10 @@ struct TVaryingInput {
 };
 
 // The values an input may take: those the Shocks page and the Data page take.
-inline constexpr double MinShockValue = -99;
-inline constexpr double MaxShockValue = 500;
-inline constexpr double MinCellValue = -100;
-inline constexpr double MaxCellValue = 500;
+inline constexpr double MinShockValue = ShockRange.Min;
+inline constexpr double MaxShockValue = ShockRange.Max;
+inline constexpr double MinCellValue = DataCellRange.Min;
+inline constexpr double MaxCellValue = DataCellRange.Max;
 // A range around a point value x reaches this share of |x| either side unless
 // chosen otherwise.
 inline constexpr double DefaultRangeShare = 0.5;

@@ -201,8 +201,8 @@ TSensitivityDialog::TSensitivityDialog(const kv::TExperimentState& state, int me
     FMethod = new QComboBox(this);
     FMethod->setObjectName(QStringLiteral("MethodBox"));
     FMethod->setAccessibleName(tr("Method"));
-    for (int k = 1; k <= 5; ++k) {
-        FMethod->addItem(kv::TranslatedWord(kv::MethodCaption(k)), k);
+    for (const kv::TMethodFacts& m : kv::Methods) {
+        FMethod->addItem(kv::TranslatedWord(m.Caption), m.Method);
     }
     FMethod->setCurrentIndex(kv::MethodRun(settings.Method) - 1);
     auto* methodLabel = new QLabel(tr("Meth&od:"), this);
