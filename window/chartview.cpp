@@ -60,6 +60,7 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     : QWidget(parent), FDoc(doc) {
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("ChartVariables"));
+    FList->setAccessibleName(tr("Variables to chart"));
     for (Variable v = 1; v <= NumVars; ++v) {
         // The name alone keeps the list narrow; the description is its tooltip.
         auto* item = new QListWidgetItem(QString::fromStdString(VarName(v)), FList);
@@ -73,13 +74,17 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     connect(FChart, &QChart::plotAreaChanged, this, [this] { fitCategoryLabels(); });
     FView = new QChartView(FChart, this);
     FView->setObjectName(QStringLiteral("ResultsChart"));
+    FView->setAccessibleName(tr("Chart"));
+    FView->viewport()->setAccessibleName(FView->accessibleName());
     FView->setRenderHint(QPainter::Antialiasing);
     FKind = new QComboBox(this);
     FKind->setObjectName(QStringLiteral("ChartKind"));
+    FKind->setAccessibleName(tr("What to chart"));
     FKind->addItems({QStringLiteral("Results"), QStringLiteral("Decomposition"),
                      QStringLiteral("Convergence")});
     FSolution = new QComboBox(this);
     FSolution->setObjectName(QStringLiteral("ChartSolution"));
+    FSolution->setAccessibleName(tr("Solution to chart"));
     // The choices above, the variables in a narrow list beside the chart,
     // which takes the rest of the width.
     auto* choices = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "closureexplanation.h"
 #include "experimentdoc.h"
 #include "helpcontext.h"
+#include "modeltext.h"
 #include "workarea.h"
 
 #include <QFontMetrics>
@@ -85,6 +86,7 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
     FInstructions->setWordWrap(true);
     FSwapButton = new QPushButton(QStringLiteral(" Exchange"), FInstPanel);
     FSwapButton->setObjectName(QStringLiteral("SwapButton"));
+    FSwapButton->setAccessibleName(tr("Exchange"));
     FSwapButton->setStatusTip(
         QStringLiteral(" Exchanges selected variables between endogenous and exogenous lists"));
     SetHelpContext(FSwapButton, 203);
@@ -107,6 +109,8 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
         list = new QListWidget(panel);
         list->setObjectName(QString::fromLatin1(listName));
         list->setStatusTip(QString::fromLatin1(hint));
+        list->setAccessibleName(label->text());
+        list->setAccessibleDescription(list->statusTip().trimmed());
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setUniformItemSizes(true);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -130,6 +134,7 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
         new TVarListDelegate([this](int k) { return ExoListVariable(k); }, FItemHeight, FExoList));
     // The lists draw the closure as it is now.
     Doc().OnChange(this, kv::chClosure, [this] {
+        nameItems();
         FEndoList->viewport()->update();
         FExoList->viewport()->update();
     });
@@ -210,6 +215,23 @@ int TClosurePage::ExoListVariable(int k) const {
     return k >= 0 && k < kv::NumExo ? Doc().Experiment().Closure.ExoList(k + 1) : 0;
 }
 
+void TClosurePage::nameItems() {
+    // The items are painted, and their own text is a blank: a screen reader
+    // reads each variable's name and description from here.
+    const auto name = [](QListWidget* list, const std::function<int(int)>& variableOf) {
+        for (int k = 0; k < list->count(); ++k) {
+            const int v = variableOf(k);
+            list->item(k)->setData(Qt::AccessibleTextRole,
+                                   v < 1 ? QString()
+                                         : QString::fromStdString(kv::VarName(v)) +
+                                               QStringLiteral(", ") +
+                                               kv::TranslatedWord(kv::VarDesc(v)));
+        }
+    };
+    name(FEndoList, [this](int k) { return EndoListVariable(k); });
+    name(FExoList, [this](int k) { return ExoListVariable(k); });
+}
+
 void TClosurePage::Prepare() {
     const TLayoutMetrics& m = Context().Metrics;
     // The Shocks page's title panel is sized with its own page.
@@ -228,6 +250,7 @@ void TClosurePage::Prepare() {
     for (int k = 0; k < kv::NumExo; ++k) {
         FExoList->addItem(QStringLiteral(" "));
     }
+    nameItems();
     FEndoList->setUpdatesEnabled(true);
     FExoList->setUpdatesEnabled(true);
     for (QListWidget* list : {FEndoList, FExoList}) {

@@ -81,6 +81,8 @@ protected:
 private:
     void tabClosureResize();
     void checkClosure();
+    // Each item's accessible text: the name and description of its variable.
+    void nameItems();
 
     QWidget* FInstPanel;
     QWidget* FCheckPanel;

@@ -95,6 +95,21 @@ QModelIndex TGridModel::IndexOf(int r, int c) const {
     return index(r - FFixedRows, c - FFixedCols);
 }
 
+QString TGridModel::CellName(int r, int c) const {
+    if (QString headings = CellHeadings(r, c); !headings.isEmpty()) {
+        return headings;
+    }
+    QStringList parts;
+    if (FFixedCols > 0 && c > 0) {
+        parts << CellText(r, 0).trimmed();
+    }
+    if (FFixedRows > 0 && r > 0) {
+        parts << CellText(0, c).trimmed();
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
 int TGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(0, RowCount() - FFixedRows);
 }
@@ -120,6 +135,22 @@ QVariant TGridModel::cellData(int r, int c, int role) const {
     }
     case Qt::BackgroundRole:
         return style.Background.isValid() ? QVariant(style.Background) : QVariant();
+    case Qt::AccessibleTextRole: {
+        // A screen reader reads the cell with its headings, where the
+        // grid's fixed headings do not give them.
+        if (!Supplying()) {
+            return {};
+        }
+        const QString text = CellText(r, c).trimmed();
+        const QString headings = CellHeadings(r, c);
+        if (headings.isEmpty()) {
+            return text.isEmpty() ? QVariant(tr("blank")) : QVariant(text);
+        }
+        return text.isEmpty() ? headings : headings + QStringLiteral(", ") + text;
+    }
+    case Qt::AccessibleDescriptionRole:
+        // Said, not only shown in colour.
+        return style.Editable ? QVariant(tr("editable")) : QVariant();
     default:
         return {};
     }
@@ -209,6 +240,8 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         return nullptr;
     }
     auto* editor = new TNumericEditor(style.Range, parent);
+    const QString name = model->CellName(r, c);
+    editor->setAccessibleName(name.isEmpty() ? tr("Value") : name);
     editor->setFont(style.Font);
     editor->setAlignment(style.Alignment);
     const TCellColours plain = FGrid->EditColours(false);

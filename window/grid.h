@@ -56,6 +56,12 @@ public:
     // A note shown in the cell's tooltip (below its text where that is cut);
     // empty for none.
     virtual QString CellNote(int, int) const { return {}; }
+    // The headings a screen reader says before a cell's text, "Domestic 1,
+    // Ind. 1"; empty where the grid's fixed headings say it already.
+    virtual QString CellHeadings(int, int) const { return {}; }
+    // What a screen reader calls cell (r, c) and its editor: the headings
+    // above, else the texts of its fixed row and column headings.
+    QString CellName(int r, int c) const;
     // While false the grid shows nothing (the page is being built).
     virtual bool Supplying() const { return true; }
     // An editable cell that may not be edited now: the model says why (the

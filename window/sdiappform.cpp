@@ -79,6 +79,7 @@ TWelcomePage::TWelcomePage(const TPageContext& context, QWidget* parent)
     : TPage(QStringLiteral("tabWelcome"), 200, context, parent) {
     WelcomeMemo = new QPlainTextEdit(this);
     WelcomeMemo->setObjectName(QStringLiteral("WelcomeMemo"));
+    WelcomeMemo->setAccessibleName(tr("Welcome"));
     WelcomeMemo->setReadOnly(true);
     WelcomeMemo->setFrameShape(QFrame::NoFrame);
     WelcomeMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

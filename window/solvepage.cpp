@@ -56,6 +56,8 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
     FNameLabel->setObjectName(QStringLiteral("SolNameEditBoxLabel"));
     FNameBox = new QLineEdit(this);
     FNameBox->setObjectName(QStringLiteral("SolNameEditBox"));
+    FNameBox->setAccessibleName(tr("Experiment Title"));
+    FNameBox->setAccessibleDescription(tr("8 letters at most"));
     FNameBox->setMaxLength(MaxTitleLength);
     FNameBox->setStatusTip(QStringLiteral(" Enter experiment title here"));
     SetHelpContext(FNameBox, 205);

@@ -5,10 +5,12 @@
 #include "pagesfixture.h"
 #include <functional>
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QToolButton>
 
 namespace {
 
@@ -526,6 +528,100 @@ private slots:
         QCOMPARE(model->CellText(1, 1), QString("0.00"));
         // The shock stays with its variable, which is now endogenous.
         QCOMPARE(f.E().ShockVec(kv::FindVariable("p*(12)")), 7.5);
+    }
+
+    // --- What a screen reader reads --------------------------------------
+
+    // Every control that takes the focus on every page, the chart beside the
+    // Results grid and an open cell editor included, has a name.
+    void everyFocusableControlHasAName() {
+        TPagesFixture f;
+        f.SolveWith(1, "Sim 1");
+        QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+        QStringList unnamed;
+        auto check = [&unnamed](QWidget* w) {
+            if (!w->isVisibleTo(w->window()) || !(w->focusPolicy() & Qt::TabFocus) ||
+                w->window()->windowType() == Qt::Popup) {
+                return;
+            }
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            if (!face || face->text(QAccessible::Name).trimmed().isEmpty()) {
+                unnamed << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
+                               w->objectName() + QLatin1Char('/') +
+                               QString::fromLatin1(w->parentWidget()->metaObject()->className()) +
+                               w->parentWidget()->objectName();
+            }
+        };
+        for (int page = 0; page < PageCount; ++page) {
+            QVERIFY(f.GoTo(page));
+            for (QWidget* w : f.Form->Page(page)->findChildren<QWidget*>()) {
+                check(w);
+            }
+        }
+        for (QWidget* w : f.Form->findChildren<QWidget*>()) {
+            if (!f.Form->Notebook1->isAncestorOf(w) || w->parentWidget() == f.Form->Notebook1) {
+                check(w);
+            }
+        }
+        QVERIFY(f.GoTo(piData));
+        QVERIFY(f.TypeInto(1, 1, "12"));
+        check(f.DataGrid()->Editor());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+    }
+
+    // What a screen reader reads for the cells of the grids and the items of
+    // the closure lists: the texts the page shows, with their headings.
+    void cellsAndItemsReadWithTheirHeadings() {
+        TPagesFixture f;
+        f.SolveWith(1, "Sim 1");
+        for (int page = 1; page < PageCount; ++page) {
+            f.Form->SetUpPage(page);
+        }
+        struct TCase {
+            QWidget* View;
+            int Row; // the view's own row and column, headings not counted
+            int Col;
+            QString Name;
+            QString Description;
+        };
+        const QString editable = QStringLiteral("editable");
+        const std::vector<TCase> cases = {
+            {f.DataGrid(), 1, 1, "Domestic 1, Ind. 1, 10.00", editable},
+            {f.DataGrid(), 4, 2, "Imported 2, Ind. 2, 2.00", editable},
+            {f.DataGrid(), 10, 4, "Export elasticity of good 1, 2.00", editable},
+            {f.DataGrid(), 7, 1, "Totals, Ind. 1, 61.00", QString()},
+            {f.DataGrid(), 1, 0, "Domestic 1", QString()},
+            {f.Form->tabUpdatedData->Grid(), 1, 1, "Domestic 1, Ind. 1, 10.00", QString()},
+            {f.Shocks()->ExoTable(), 0, 0, "0.00", editable},
+            {f.Closure()->EndoListBox(), 0, 0, "x(11)3, H'hold demand, dom. good 1", QString()},
+        };
+        for (const TCase& c : cases) {
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(c.View);
+            QVERIFY(view && view->tableInterface());
+            QAccessibleInterface* cell = view->tableInterface()->cellAt(c.Row, c.Col);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), c.Name);
+            QCOMPARE(cell->text(QAccessible::Description), c.Description);
+        }
+        // After an exchange the items read the variables they now show.
+        QVERIFY(f.Exchange("x(11)3", "t2"));
+        QAccessibleInterface* endo =
+            QAccessible::queryAccessibleInterface(f.Closure()->EndoListBox());
+        QStringList names;
+        for (int k = 0; k < kv::NumEndo; ++k) {
+            names
+                << endo->tableInterface()->cellAt(k, 0)->text(QAccessible::Name).section(',', 0, 0);
+        }
+        QCOMPARE(names,
+                 listNames(kv::NumEndo, [&f](int k) { return f.Closure()->EndoListVariable(k); }));
+        QVERIFY(names.contains("t2"));
+        // The cell editor says which cell it edits.
+        QVERIFY(f.GoTo(piShocks));
+        TNumericEditor* editor = TPagesFixture::TypeIntoGrid(f.Shocks()->ExoTable(), 1, 1, "5");
+        QVERIFY(editor);
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
+                 f.Shocks()->ExoTable()->GridModel()->CellText(1, 0).trimmed() + ", " +
+                     f.Shocks()->ExoTable()->GridModel()->CellText(0, 1).trimmed());
     }
 };
 
