@@ -304,15 +304,13 @@ bool TGridDelegate::eventFilter(QObject* object, QEvent* event) {
         return true;
     }
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        double value = 0;
-        if (!editor->AcceptValue(value)) {
-            return true;
+    case Qt::Key_Backtab:
+        // Tab stores the value and leaves the grid, as from any cell; a
+        // refused value keeps the edit open.
+        if (FGrid->EndEdit()) {
+            FGrid->leaveByTab(key->key() == Qt::Key_Tab);
         }
-        emit commitData(editor);
-        emit closeEditor(editor, key->key() == Qt::Key_Tab ? EditNextItem : EditPreviousItem);
         return true;
-    }
     default:
         return false;
     }
@@ -400,6 +398,8 @@ TGrid::TGrid(QWidget* parent) : QTableView(parent), FDelegate(new TGridDelegate(
     setFrameShape(QFrame::NoFrame);
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab and Shift+Tab leave the grid; the arrow keys move inside it.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     // Scrolling moves by whole columns and rows: a column never slides half
     // under the fixed column, nor a row under the fixed row.
@@ -742,6 +742,10 @@ QRect TGrid::CellRect(int r, int c) const {
         return {0, v->sectionViewportPosition(section), v->width(), v->sectionSize(section)};
     }
     return visualRect(FModel->IndexOf(r, c));
+}
+
+void TGrid::leaveByTab(bool forward) {
+    focusNextPrevChild(forward);
 }
 
 void TGrid::editorCreated(TNumericEditor* editor) {

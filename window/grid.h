@@ -281,6 +281,8 @@ protected slots:
 private:
     friend class TGridDelegate;
     void editorCreated(TNumericEditor* editor);
+    // Moves the focus to the next (previous) control after the grid.
+    void leaveByTab(bool forward);
     void valueStored(const QModelIndex& index);
     void applyPalette();
     void applyColWidth(int c, int w);

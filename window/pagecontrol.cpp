@@ -53,6 +53,7 @@ void TTabBar::wheelEvent(QWheelEvent* event) {
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), FTabs(new TTabBar(this)) {
     setTabBar(FTabs);
     setTabPosition(QTabWidget::South);
+    setAccessibleName(tr("Pages"));
     connect(FTabs, &TTabBar::UserSelects, this, &TPageControl::SelectByUser);
     // Help on the tab bar, and while nothing in the window has the focus, is
     // help on the current page.

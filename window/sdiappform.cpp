@@ -841,6 +841,7 @@ void TSDIAppForm::buildExercise() {
     ExercisePanel = new TExercisePanel(*FDoc);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ExerciseScroll"));
+    scroll->setAccessibleName(tr("Exercise"));
     scroll->setWidget(ExercisePanel);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

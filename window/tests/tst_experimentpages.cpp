@@ -623,6 +623,61 @@ private slots:
                  f.Shocks()->ExoTable()->GridModel()->CellText(1, 0).trimmed() + ", " +
                      f.Shocks()->ExoTable()->GridModel()->CellText(0, 1).trimmed());
     }
+
+    // --- The keyboard alone ------------------------------------------------
+
+    // Tab and Shift+Tab leave every grid, also from an open editor (the value
+    // typed is stored); the arrow keys move inside it.
+    void tabLeavesEveryGrid_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<bool>("editing");
+        for (int page : {piData, piTableau, piShocks, piResults, piUpdatedData}) {
+            const QString name = QString::number(page);
+            QTest::newRow(qPrintable(name + " Tab")) << page << false << false;
+            QTest::newRow(qPrintable(name + " Shift+Tab")) << page << true << false;
+        }
+        QTest::newRow("Data, Tab from the editor") << int(piData) << false << true;
+        QTest::newRow("Shocks, Shift+Tab from the editor") << int(piShocks) << true << true;
+    }
+    void tabLeavesEveryGrid() {
+        QFETCH(int, page);
+        QFETCH(bool, backwards);
+        QFETCH(bool, editing);
+        TPagesFixture f;
+        f.SolveWith(1, "Sim 1");
+        QVERIFY(f.GoTo(page));
+        TGrid* grid = f.Form->Page(page)->findChild<TGrid*>();
+        QVERIFY(grid);
+        grid->setFocus();
+        const int r = grid->GridModel()->FixedRows() + 1;
+        const int c = grid->GridModel()->FixedCols() + (page == piData ? 1 : 0);
+        grid->SetActiveCell(r, c);
+        if (editing) {
+            QVERIFY(TPagesFixture::TypeIntoGrid(grid, r, grid->ActiveCol(), "7"));
+        } else if (grid->IsEditing()) {
+            grid->EndEdit();
+            grid->setFocus();
+        }
+        QVERIFY(grid->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == grid);
+        if (!editing) {
+            f.Press(Qt::Key_Down);
+            QCOMPARE(grid->ActiveRow(), r + 1);
+            QVERIFY(grid->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == grid);
+        }
+        f.Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(focus != grid && !grid->isAncestorOf(focus),
+                 qPrintable(QString::fromLatin1(focus->metaObject()->className())));
+        QVERIFY(!grid->IsEditing());
+        if (editing) {
+            QCOMPARE(grid->GridModel()->CellText(r, c).trimmed(), QStringLiteral("7.00"));
+        }
+    }
 };
 
 QTEST_MAIN(TestExperimentPages)
