@@ -895,6 +895,18 @@
         <source>Solution to chart</source>
         <translation>Solución del gráfico</translation>
     </message>
+    <message>
+        <source>Show as &amp;table</source>
+        <translation>Mostrar como &amp;tabla</translation>
+    </message>
+    <message>
+        <source>Shows the numbers of the chart in a table</source>
+        <translation>Muestra los números del gráfico en una tabla</translation>
+    </message>
+    <message>
+        <source>%1 chart; Show as table lists its numbers</source>
+        <translation>Gráfico de %1; Mostrar como tabla enumera sus números</translation>
+    </message>
 </context>
 <context>
     <name>TResultsPage</name>
@@ -1635,6 +1647,29 @@ Yes: restore it (the other copies are kept for the next start). No: discard it. 
     <message>
         <source>Real Consumption</source>
         <translation>Consumo real</translation>
+    </message>
+</context>
+<context>
+    <name>kv::ChartTable</name>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Cálculo</translation>
+    </message>
+    <message>
+        <source>1/steps</source>
+        <translation>1/pasos</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valor</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "convergence.h"
+#include "pagetables.h"
 #include "variables.h"
 
 #include <QString>
@@ -56,6 +57,14 @@ TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConverge
                                            Variable v);
 // Reruns the experiment that produced sol, with the options of the solves.
 TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& options);
+
+// The numbers a chart plots, as a table that a screen reader reads and that
+// Print, Save and Copy write, titled title: a row per variable and a column
+// per series (and the total, where the chart marks one), each value as the
+// chart's tooltip writes it.
+TPageTable BarChartTable(const TBarChartData& data, const QString& title);
+// A row per point of the convergence chart: its label, 1/n and the value.
+TPageTable ConvergenceChartTable(const TConvergenceChartData& data);
 
 // A chart's value in the program's number format.
 QString ChartNumber(double value);

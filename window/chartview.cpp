@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QStyle>
@@ -85,11 +86,17 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     FSolution = new QComboBox(this);
     FSolution->setObjectName(QStringLiteral("ChartSolution"));
     FSolution->setAccessibleName(tr("Solution to chart"));
+    // The plotted numbers in a grid that a screen reader reads.
+    FTableButton = new QPushButton(tr("Show as &table"), this);
+    FTableButton->setObjectName(QStringLiteral("ChartTableButton"));
+    FTableButton->setStatusTip(tr("Shows the numbers of the chart in a table"));
+    connect(FTableButton, &QPushButton::clicked, this, [this] { showTable(); });
     // The choices above, the variables in a narrow list beside the chart,
     // which takes the rest of the width.
     auto* choices = new QHBoxLayout;
     choices->addWidget(FKind);
     choices->addWidget(FSolution);
+    choices->addWidget(FTableButton);
     choices->addStretch();
     auto* body = new QHBoxLayout;
     body->addWidget(FList, 0);
@@ -117,6 +124,7 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     FView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
+        menu.addAction(tr("Show as &table"), this, [this] { showTable(); });
         menu.addAction(QStringLiteral("&Copy as image"), this, [this] { CopyImage(); });
         menu.addAction(QStringLiteral("&Save as PNG or SVG..."), this, [this] { SaveAs(); });
         menu.addAction(QStringLiteral("&Print..."), this, [this] {
@@ -126,6 +134,26 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
         });
         menu.exec(FView->mapToGlobal(at));
     });
+}
+
+kv::TPageTable TResultsChartView::Table() const {
+    if (Kind() == ckConvergence) {
+        return ConvergenceChartTable(FConvergence);
+    }
+    QString title = FKind->currentText();
+    if (Kind() != ckResults && !FSolution->currentText().isEmpty()) {
+        title += QStringLiteral(": ") + FSolution->currentText();
+    }
+    return BarChartTable(FData, title);
+}
+
+void TResultsChartView::showTable() {
+    if (FStale) {
+        Rebuild();
+    }
+    if (ShowTable) {
+        ShowTable(Table());
+    }
 }
 
 void TResultsChartView::SaveAs() {
@@ -233,6 +261,8 @@ void TResultsChartView::Rebuild() {
     }
     applyLook();
     fitCategoryLabels();
+    FView->setAccessibleDescription(
+        tr("%1 chart; Show as table lists its numbers").arg(FKind->currentText()));
 }
 
 void TResultsChartView::fitCategoryLabels() {

@@ -59,6 +59,11 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
     FChart = new TResultsChartView(*context.Doc, this);
     FChart->hide();
     SetHelpContext(FChart, ChartsHelpContext);
+    FChart->ShowTable = [this](const kv::TPageTable& table) {
+        if (ShowTable) {
+            ShowTable(table, ChartsHelpContext);
+        }
+    };
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setChildrenCollapsible(false);
     delete layout()->replaceWidget(Grid(), FSplitter);
