@@ -6,8 +6,10 @@
 #include "modeltext.h"
 #include "workarea.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -130,6 +132,8 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
                  "Click to choose exogenous variable to become endogenous", FExoLabel, FExoList);
     FEndoList->setItemDelegate(new TVarListDelegate([this](int k) { return EndoListVariable(k); },
                                                     FItemHeight, FEndoList));
+    FEndoList->installEventFilter(this);
+    FExoList->installEventFilter(this);
     FExoList->setItemDelegate(
         new TVarListDelegate([this](int k) { return ExoListVariable(k); }, FItemHeight, FExoList));
     // The lists draw the closure as it is now.
@@ -281,6 +285,50 @@ void TClosurePage::Prepare() {
 void TClosurePage::resizeEvent(QResizeEvent* event) {
     TPage::resizeEvent(event);
     tabClosureResize();
+}
+
+void TClosurePage::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        FSwapButton->click();
+        return;
+    }
+    TPage::keyPressEvent(event);
+}
+
+bool TClosurePage::eventFilter(QObject* object, QEvent* event) {
+    auto* list = qobject_cast<QListWidget*>(object);
+    if ((list == FEndoList || list == FExoList) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            typeAhead(list, text);
+            return true;
+        }
+    }
+    return TPage::eventFilter(object, event);
+}
+
+void TClosurePage::typeAhead(QListWidget* list, const QString& typed) {
+    if (list != FTypedList || !FTypedTime.isValid() ||
+        FTypedTime.hasExpired(QApplication::keyboardInputInterval())) {
+        FTyped.clear();
+    }
+    FTypedList = list;
+    FTypedTime.start();
+    FTyped += typed;
+    const bool endo = list == FEndoList;
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int k = 0; k < list->count(); ++k) {
+            const int v = endo ? EndoListVariable(k) : ExoListVariable(k);
+            if (v >= 1 && QString::fromStdString(kv::VarName(v)).startsWith(FTyped, cs)) {
+                list->setCurrentRow(k);
+                list->scrollToItem(list->item(k));
+                return;
+            }
+        }
+    }
 }
 
 void TClosurePage::tabClosureResize() {

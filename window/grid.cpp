@@ -450,6 +450,13 @@ void TGrid::SetGridModel(TGridModel* model) {
         connect(model, &QAbstractItemModel::dataChanged, this, fit);
         connect(model, &QAbstractItemModel::headerDataChanged, this, fit);
         connect(model, &QAbstractItemModel::modelReset, this, fit);
+        // A grid that has the focus keeps an active cell when its model
+        // changes shape.
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (hasFocus()) {
+                keepActiveCell();
+            }
+        });
         connect(model, &QAbstractItemModel::columnsInserted, this, fit);
         connect(model, &QAbstractItemModel::columnsRemoved, this, fit);
     }
@@ -865,6 +872,23 @@ void TGrid::scrollContentsBy(int dx, int dy) {
     if (moved) {
         updateEditorGeometries();
         viewport()->update();
+    }
+}
+
+void TGrid::focusInEvent(QFocusEvent* event) {
+    // Reached from the keyboard, the grid has an active cell for the arrows
+    // to move from and a screen reader to read: the first cell past the
+    // headings.
+    QTableView::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+        keepActiveCell();
+    }
+}
+
+void TGrid::keepActiveCell() {
+    if (FModel && !currentIndex().isValid() && FModel->rowCount() > 0 &&
+        FModel->columnCount() > 0) {
+        setCurrentIndex(FModel->index(0, 0));
     }
 }
 

@@ -81,6 +81,10 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), FTabs(new TTab
                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
         new QShortcut(keys, this, previous, Qt::WindowShortcut);
     }
+    // Ctrl+PgDn and Ctrl+PgUp likewise, also from a grid, which would take
+    // them for scrolling.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, next, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, previous, Qt::WindowShortcut);
 }
 
 void TPageControl::tabInserted(int index) {

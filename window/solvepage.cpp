@@ -173,6 +173,16 @@ bool TSolvePage::eventFilter(QObject* object, QEvent* event) {
     return TPage::eventFilter(object, event);
 }
 
+void TSolvePage::keyPressEvent(QKeyEvent* event) {
+    // The title box keeps its own Enter (on to Solve without solving).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && FSolveButton->isEnabled()) {
+        FSolveButton->click();
+        return;
+    }
+    TPage::keyPressEvent(event);
+}
+
 void TSolvePage::SolveRadio5Click(int tag) {
     if (tag >= 1 && tag <= 5) {
         FSolutionMethod = static_cast<unsigned short>(tag);

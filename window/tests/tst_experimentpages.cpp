@@ -678,6 +678,63 @@ private slots:
             QCOMPARE(grid->GridModel()->CellText(r, c).trimmed(), QStringLiteral("7.00"));
         }
     }
+
+    // A lesson with the keyboard alone: Ctrl+PgDn through the pages (also
+    // from a grid), type-ahead in the closure lists, Enter to exchange, a
+    // shock typed in place, and Enter on method 5 to solve.
+    void lessonWithTheKeyboardAlone() {
+        TPagesFixture f;
+        f.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        const auto tabTo = [&f](QWidget* target) {
+            for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) {
+                f.Press(Qt::Key_Tab);
+            }
+            return QApplication::focusWidget() == target;
+        };
+        f.Form->WelcomeMemo->setFocus();
+        for (int page : {piData, piTableau, piClosure}) {
+            f.Press(Qt::Key_PageDown, Qt::ControlModifier);
+            QCOMPARE(f.CurrentPage(), page);
+        }
+        QVERIFY(tabTo(f.Closure()->EndoListBox()));
+        f.Type("C"); // the case as typed first, then any case
+        QCOMPARE(f.Closure()->EndoListVariable(f.Closure()->EndoListBox()->currentRow()),
+                 kv::FindVariable("c"));
+        QVERIFY(tabTo(f.Closure()->ExoListBox()));
+        f.Type("cR");
+        QCOMPARE(f.Closure()->ExoListVariable(f.Closure()->ExoListBox()->currentRow()),
+                 kv::FindVariable("cR"));
+        f.Press(Qt::Key_Return);
+        QVERIFY(f.E().Closure.Endo(kv::FindVariable("cR")));
+        QVERIFY(!f.E().Closure.Endo(kv::FindVariable("c")));
+
+        f.Press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(f.CurrentPage(), int(piShocks));
+        TGrid* shocks = f.Shocks()->ExoTable();
+        QVERIFY(tabTo(shocks) || shocks->isAncestorOf(QApplication::focusWidget()));
+        while (f.E().Closure.ExoList(shocks->ActiveRow()) != kv::FindVariable("t2")) {
+            const int row = shocks->ActiveRow();
+            f.Press(Qt::Key_Down);
+            QVERIFY(shocks->ActiveRow() == row + 1);
+        }
+        f.Type("-10");
+        f.Press(Qt::Key_Return);
+        QCOMPARE(f.E().ShockVec(kv::FindVariable("t2")), -10.0);
+        // From the grid, Ctrl+PgDn changes the page as well.
+        f.Press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(f.CurrentPage(), int(piSolve));
+        QVERIFY(tabTo(f.Solve()->SolveRadio(1)));
+        for (int k = 2; k <= 5; ++k) {
+            f.Press(Qt::Key_Down);
+        }
+        QVERIFY(f.Solve()->SolveRadio(5)->isChecked());
+        f.Press(Qt::Key_Return);
+        QCOMPARE(f.E().Solutions.Count, 1);
+        QCOMPARE(int(f.E().Solutions.Items(1).Method), 5);
+        QCOMPARE(f.Dialogs.size(), 1);
+        QVERIFY(f.Dialogs[0].Text.startsWith(QStringLiteral("Computation Successful")));
+    }
 };
 
 QTEST_MAIN(TestExperimentPages)
