@@ -53,3 +53,12 @@ QColor BackgroundFor(const QColor& background, const QColor& paletteText) {
     }
     return ReadableOn(background, paletteText, FixedBackgroundContrast);
 }
+
+QPalette WithReadableSelection(QPalette palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight,
+                         ReadableOn(palette.color(group, QPalette::Highlight),
+                                    palette.color(group, QPalette::HighlightedText)));
+    }
+    return palette;
+}

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "beep.h"
+#include "cellcolours.h"
 #include "chartview.h"
 #include "closurepage.h"
 #include "datapage.h"
@@ -142,6 +143,8 @@ QString TSDIAppForm::CreditCaption() {
 
 TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("SDIAppForm"));
+    // Selected items read in the desktop's palette too.
+    QApplication::setPalette(WithReadableSelection(QApplication::palette()));
     SetHelpContext(this, 200);
 
     auto* central = new QWidget(this);
