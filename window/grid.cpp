@@ -220,6 +220,14 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     }
+    if (index == FGrid->currentIndex() && lines.Outline == TActiveOutline::None &&
+        FGrid->hasFocus()) {
+        // The keyboard's place in a grid that draws no outline of its active
+        // cell: a frame in the palette's text colour while the grid has the
+        // focus, which reads on every cell background.
+        painter->setPen(QPen(FGrid->palette().color(QPalette::WindowText), 2, Qt::SolidLine));
+        painter->drawRect(rect.adjusted(1, 1, -1, -1));
+    }
     if (index == FGrid->currentIndex() && lines.Outline == TActiveOutline::SolidWhenFocused) {
         const bool focused = FGrid->hasFocus() || (FGrid->Editor() && FGrid->Editor()->hasFocus());
         // Black in a light palette; the palette's text colour in any other.
