@@ -915,6 +915,10 @@
         <extracomment>&quot;Equations of x(11)4 in Sim 1...&quot;: why a result changed.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Move or delete %1...</source>
+        <translation>&amp;Mover o borrar %1...</translation>
+    </message>
 </context>
 <context>
     <name>TSDIAppForm</name>

@@ -138,6 +138,10 @@ void TResultsPage::ResultsTableCellContextMenu(int r, int k, const QPoint& globa
     contributions->setEnabled(sol->Decomposition != nullptr);
     QAction* convergence = menu.addAction(QStringLiteral("C&onvergence of %1...").arg(title));
     convergence->setObjectName(QStringLiteral("ConvergenceAction"));
+    // The column dialog of a click on the heading, also from the keyboard.
+    menu.addSeparator();
+    QAction* column = menu.addAction(tr("&Move or delete %1...").arg(title));
+    column->setObjectName(QStringLiteral("ColumnAction"));
     QAction* chosen = menu.exec(globalPos);
     if (chosen && chosen == equations) {
         ShowEquationsOf(r, k);
@@ -145,6 +149,8 @@ void TResultsPage::ResultsTableCellContextMenu(int r, int k, const QPoint& globa
         ShowContributions(k);
     } else if (chosen == convergence) {
         ShowConvergence(k);
+    } else if (chosen == column) {
+        ResultsTableLockedCellClick(0, k);
     }
 }
 
