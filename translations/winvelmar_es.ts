@@ -225,6 +225,10 @@
         <source>&amp;Explain</source>
         <translation>&amp;Explicar</translation>
     </message>
+    <message>
+        <source>Explanation</source>
+        <translation>Explicación</translation>
+    </message>
 </context>
 <context>
     <name>PageTables</name>
