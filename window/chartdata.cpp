@@ -146,11 +146,11 @@ TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConverge
     return data;
 }
 
-TPageTable BarChartTable(const TBarChartData& data, const QString& title) {
+TPageTable BarChartTable(const TBarChartData& data, const QString& title, bool markExogenous) {
     const int rows = static_cast<int>(data.Categories.size()) + 1;
     const int series = static_cast<int>(data.Series.size());
     const int cols = series + 1 + (data.Totals.empty() ? 0 : 1);
-    auto rule = [data, series, rows, cols](int r, int c) {
+    auto rule = [data, series, rows, cols, markExogenous](int r, int c) {
         if (r < 0 || r >= rows || c < 0 || c >= cols) {
             return QStringLiteral(" ");
         }
@@ -166,8 +166,12 @@ TPageTable BarChartTable(const TBarChartData& data, const QString& title) {
         if (c > series) {
             return ChartNumber(data.Totals[k]);
         }
-        const std::vector<double>& values = data.Series[static_cast<std::size_t>(c - 1)].Values;
-        return k < values.size() ? ChartNumber(values[k]) : QStringLiteral(" ");
+        const TChartSeries& s = data.Series[static_cast<std::size_t>(c - 1)];
+        if (k >= s.Values.size()) {
+            return QStringLiteral(" ");
+        }
+        const bool exogenous = markExogenous && k < s.Exogenous.size() && s.Exogenous[k];
+        return (exogenous ? QStringLiteral("#") : QString()) + ChartNumber(s.Values[k]);
     };
     return {rows, cols, rule, title, 1, 1, [](int r, int c) {
                 return r > 0 && c == 0 ? TCellRole::Name : TCellRole::Number;

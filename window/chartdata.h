@@ -61,8 +61,9 @@ TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& opti
 // The numbers a chart plots, as a table that a screen reader reads and that
 // Print, Save and Copy write, titled title: a row per variable and a column
 // per series (and the total, where the chart marks one), each value as the
-// chart's tooltip writes it.
-TPageTable BarChartTable(const TBarChartData& data, const QString& title);
+// chart's tooltip writes it; with markExogenous an exogenous value (a pale
+// bar) preceded by '#', as the Results grid writes it.
+TPageTable BarChartTable(const TBarChartData& data, const QString& title, bool markExogenous);
 // A row per point of the convergence chart: its label, 1/n and the value.
 TPageTable ConvergenceChartTable(const TConvergenceChartData& data);
 

@@ -144,7 +144,7 @@ kv::TPageTable TResultsChartView::Table() const {
     if (Kind() != ckResults && !FSolution->currentText().isEmpty()) {
         title += QStringLiteral(": ") + FSolution->currentText();
     }
-    return BarChartTable(FData, title);
+    return BarChartTable(FData, title, Kind() == ckResults);
 }
 
 void TResultsChartView::showTable() {

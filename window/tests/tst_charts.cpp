@@ -184,8 +184,9 @@ private slots:
     }
 
     // "Show as table", from the keyboard: the table holds exactly the
-    // numbers the grid shows for the chart's variables, under the solutions'
-    // titles; the decomposition's totals are the results.
+    // texts the grid shows for the chart's variables ('#' on the exogenous
+    // values the chart draws pale), under the solutions' titles; the
+    // decomposition's totals are the results.
     void chartShownAsATable() {
         TPagesFixture f;
         SolveT2(f, {1, 5});
@@ -202,7 +203,8 @@ private slots:
         QTest::keyClick(chart->VariableList(), Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(shown.size(), 1);
         QCOMPARE(topics.value(0), int(TResultsPage::ChartsHelpContext));
-        const auto vars = chart->ChosenVariables();
+        auto vars = chart->ChosenVariables();
+        QVERIFY(std::find(vars.begin(), vars.end(), kv::FindVariable("phi")) != vars.end());
         const kv::TPageTable& table = shown[0];
         QCOMPARE(table.Rows, int(vars.size()) + 1);
         QCOMPARE(table.Cols, 3);
@@ -212,8 +214,7 @@ private slots:
             for (size_t i = 0; i < vars.size(); ++i) {
                 QCOMPARE(table.CellRule(int(i) + 1, 0),
                          QString::fromStdString(kv::VarName(vars[i])));
-                QCOMPARE(table.CellRule(int(i) + 1, k),
-                         f.ResultText(vars[i], k).remove(QLatin1Char('#')));
+                QCOMPARE(table.CellRule(int(i) + 1, k), f.ResultText(vars[i], k));
             }
         }
         QVERIFY(!QAccessible::queryAccessibleInterface(chart->ChartView())
