@@ -911,6 +911,14 @@
         <source>%1 chart; Show as table lists its numbers</source>
         <translation>Gráfico de %1; Mostrar como tabla enumera sus números</translation>
     </message>
+    <message>
+        <source>Sho&amp;w:</source>
+        <translation>M&amp;ostrar:</translation>
+    </message>
+    <message>
+        <source>Sol&amp;ution:</source>
+        <translation>Sol&amp;ución:</translation>
+    </message>
 </context>
 <context>
     <name>TResultsPage</name>

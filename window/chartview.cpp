@@ -21,6 +21,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
@@ -94,7 +95,15 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     // The choices above, the variables in a narrow list beside the chart,
     // which takes the rest of the width.
     auto* choices = new QHBoxLayout;
+    // Each chooser behind a label with its access key, which a screen
+    // reader reads with it.
+    auto* kindLabel = new QLabel(tr("Sho&w:"), this);
+    kindLabel->setBuddy(FKind);
+    auto* solutionLabel = new QLabel(tr("Sol&ution:"), this);
+    solutionLabel->setBuddy(FSolution);
+    choices->addWidget(kindLabel);
     choices->addWidget(FKind);
+    choices->addWidget(solutionLabel);
     choices->addWidget(FSolution);
     choices->addWidget(FTableButton);
     choices->addStretch();

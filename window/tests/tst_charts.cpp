@@ -221,8 +221,17 @@ private slots:
                      ->text(QAccessible::Description)
                      .isEmpty());
 
+        // The choosers are reached by their access keys: Alt+W, then the
+        // arrow key, shows the decomposition.
+        QTest::keyClick(chart->VariableList(), Qt::Key_W, Qt::AltModifier);
+        QComboBox* kind = chart->findChild<QComboBox*>(QStringLiteral("ChartKind"));
+        QTRY_VERIFY(kind->hasFocus());
+        QTest::keyClick(kind, Qt::Key_Down);
+        QCOMPARE(chart->Kind(), TResultsChartView::ckDecomposition);
+        QTest::keyClick(kind, Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(chart->findChild<QComboBox*>(QStringLiteral("ChartSolution"))->hasFocus());
+
         // The decomposition: a column per shock and the total.
-        chart->SetKind(TResultsChartView::ckDecomposition);
         chart->SetSolution(2);
         chart->TableButton()->setFocus();
         QTest::keyClick(chart->TableButton(), Qt::Key_Space);
