@@ -20,6 +20,7 @@
 #include <QHelpSearchResultWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStyle>
@@ -192,6 +193,12 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     connect(forward, &QToolButton::clicked, FBrowser, &QTextBrowser::forward);
     connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QToolButton::setEnabled);
     connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
+
+    // Esc and Ctrl+W close the window, wherever the focus is in it.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        new QShortcut(keys, this, this, &QWidget::close, Qt::WindowShortcut);
+    }
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(back);

@@ -237,6 +237,7 @@ private:
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         FDetailArea->setPlainText(shown);
         FDetailArea->setReadOnly(true);
+        FDetailArea->setAccessibleName(TMessageTexts::tr("Explanation"));
         FDetailArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         const QFontMetrics fm(FDetailArea->font());
         const int frame = 2 * FDetailArea->frameWidth() +
@@ -257,6 +258,10 @@ private:
         button->setCheckable(true);
         connect(button, &QPushButton::toggled, this, [this](bool on) {
             FDetailArea->setVisible(on);
+            if (on) {
+                // A screen reader reads the explanation where the focus is.
+                FDetailArea->setFocus(Qt::OtherFocusReason);
+            }
             // Grown or shrunk, the dialog is centred on its owner again.
             layout()->activate();
             CenterOnOwner(this, parentWidget());

@@ -14,6 +14,7 @@ PACKAGES=(
   libqt6help6 libqt6sql6-sqlite libqt6printsupport6 libgl-dev libxkbcommon-dev
   qt6-qpa-plugins qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   xvfb xauth x11-utils xdotool openbox imagemagick poppler-utils xdg-utils fonts-dejavu-core
+  at-spi2-core python3-pyatspi dbus-daemon
   python3 help2man man-db desktop-file-utils appstream lintian file dpkg-dev
 )
 stamp=/var/tmp/winvelmar-setup.stamp

@@ -251,6 +251,10 @@
         <source>&amp;Explain</source>
         <translation>&amp;Explicar</translation>
     </message>
+    <message>
+        <source>Explanation</source>
+        <translation>Explicación</translation>
+    </message>
 </context>
 <context>
     <name>NumericEditor</name>
@@ -516,6 +520,17 @@ No se puede escribir %1</translation>
     <message>
         <source>&amp;Print...</source>
         <translation>&amp;Imprimir...</translation>
+    </message>
+    <message>
+        <source>Show as &amp;table</source>
+        <translation>Mostrar como &amp;tabla</translation>
+    </message>
+</context>
+<context>
+    <name>TClosurePage</name>
+    <message>
+        <source>Exchange</source>
+        <translation>Intercambiar</translation>
     </message>
 </context>
 <context>
@@ -1022,6 +1037,31 @@ No se puede escribir %1</translation>
     </message>
 </context>
 <context>
+    <name>TGridDelegate</name>
+    <message>
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+</context>
+<context>
+    <name>TGridModel</name>
+    <message>
+        <source>blank</source>
+        <translation>vacía</translation>
+    </message>
+    <message>
+        <source>editable</source>
+        <translation>editable</translation>
+    </message>
+</context>
+<context>
+    <name>TPageControl</name>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
+    </message>
+</context>
+<context>
     <name>TRecovery</name>
     <message>
         <source>the folder cannot be made</source>
@@ -1037,11 +1077,54 @@ No se puede escribir %1</translation>
     </message>
 </context>
 <context>
+    <name>TResultsChartView</name>
+    <message>
+        <source>Variables to chart</source>
+        <translation>Variables del gráfico</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>What to chart</source>
+        <translation>Qué mostrar en el gráfico</translation>
+    </message>
+    <message>
+        <source>Solution to chart</source>
+        <translation>Solución del gráfico</translation>
+    </message>
+    <message>
+        <source>Show as &amp;table</source>
+        <translation>Mostrar como &amp;tabla</translation>
+    </message>
+    <message>
+        <source>Shows the numbers of the chart in a table</source>
+        <translation>Muestra los números del gráfico en una tabla</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w:</source>
+        <translation>M&amp;ostrar:</translation>
+    </message>
+    <message>
+        <source>Sol&amp;ution:</source>
+        <translation>Sol&amp;ución:</translation>
+    </message>
+    <message>
+        <source>%1 chart; Show as table lists its numbers</source>
+        <translation>Gráfico de %1; Mostrar como tabla enumera sus números</translation>
+    </message>
+</context>
+<context>
     <name>TResultsPage</name>
     <message>
         <source>&amp;Equations of %1 in %2...</source>
         <extracomment>&quot;Equations of x(11)4 in Sim 1...&quot;: why a result changed.</extracomment>
         <translation>&amp;Ecuaciones de %1 en %2...</translation>
+    </message>
+    <message>
+        <source>&amp;Move or delete %1...</source>
+        <translation>&amp;Mover o borrar %1...</translation>
     </message>
 </context>
 <context>
@@ -1460,6 +1543,14 @@ resultado puntual %6</translation>
         <source> How sure is a result: solve the experiment over ranges of its shocks and data</source>
         <translation> Qué seguridad tiene un resultado: resolver el experimento sobre intervalos de sus choques y datos</translation>
     </message>
+    <message>
+        <source>Experiment Title</source>
+        <translation>Título del experimento</translation>
+    </message>
+    <message>
+        <source>%1 letters at most</source>
+        <translation>%1 letras como máximo</translation>
+    </message>
 </context>
 <context>
     <name>TTableDialog</name>
@@ -1506,6 +1597,13 @@ resultado puntual %6</translation>
     <message>
         <source>Use the scrollbars to move through the table</source>
         <translation>Use las barras de desplazamiento para recorrer la tabla</translation>
+    </message>
+</context>
+<context>
+    <name>TWelcomePage</name>
+    <message>
+        <source>Welcome</source>
+        <translation>Bienvenida</translation>
     </message>
 </context>
 <context>
@@ -2118,6 +2216,29 @@ resultado puntual %6</translation>
     <message>
         <source>Real Consumption</source>
         <translation>Consumo real</translation>
+    </message>
+</context>
+<context>
+    <name>kv::ChartTable</name>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Cálculo</translation>
+    </message>
+    <message>
+        <source>1/steps</source>
+        <translation>1/pasos</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valor</translation>
     </message>
 </context>
 <context>

@@ -53,3 +53,13 @@ QColor BackgroundFor(const QColor& background, const QColor& paletteText) {
     }
     return ReadableOn(background, paletteText, FixedBackgroundContrast);
 }
+
+QPalette WithReadableSelection(QPalette palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        // In whole 8-bit channels, as the screen shows it.
+        const QColor highlight = ReadableOn(palette.color(group, QPalette::Highlight),
+                                            palette.color(group, QPalette::HighlightedText));
+        palette.setColor(group, QPalette::Highlight, QColor(highlight.rgb()));
+    }
+    return palette;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 // The least contrast of every text against its background.
 inline constexpr double MinTextContrast = 4.5;
@@ -20,6 +21,11 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // colour of the same hue and saturation, lighter or darker (away from other),
 // nearest to it that reaches minRatio (black or white as the last resort).
 QColor ReadableOn(const QColor& colour, const QColor& other, double minRatio = MinTextContrast);
+
+// palette with its selection readable: in each colour group a highlight
+// that keeps its hue and is dark (light) enough for the highlighted text to
+// reach MinTextContrast on it.
+QPalette WithReadableSelection(QPalette palette);
 
 // A background that the program fixes (aqua, the error red): itself where
 // the palette's text reads on it, else its counterpart of the same hue on

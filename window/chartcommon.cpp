@@ -156,12 +156,16 @@ void SaveChartAs(const QChartView* view, QWidget* parent) {
     }
 }
 
-void AddChartMenu(QChartView* view, std::function<void()> print) {
+void AddChartMenu(QChartView* view, std::function<void()> print, std::function<void()> showTable) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
         view, &QWidget::customContextMenuRequested, view,
-        [view, print = std::move(print)](const QPoint& at) {
+        [view, print = std::move(print), showTable = std::move(showTable)](const QPoint& at) {
             QMenu menu(view);
+            if (showTable) {
+                menu.addAction(QCoreApplication::translate("TChartMenu", "Show as &table"), view,
+                               showTable);
+            }
             menu.addAction(QCoreApplication::translate("TChartMenu", "&Copy as image"), view,
                            [view] { CopyChartImage(view); });
             menu.addAction(QCoreApplication::translate("TChartMenu", "&Save as PNG or SVG..."),

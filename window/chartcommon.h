@@ -46,4 +46,5 @@ void PrintChart(const QChartView* view, QPrinter& printer, const QString& header
 void SaveChartAs(const QChartView* view, QWidget* parent);
 // The chart's context menu: "Copy as image", "Save as PNG or SVG..." and
 // "Print...", which calls print (the window prints through its printer).
-void AddChartMenu(QChartView* view, std::function<void()> print);
+void AddChartMenu(QChartView* view, std::function<void()> print,
+                  std::function<void()> showTable = {});

@@ -3,6 +3,8 @@
 #include "celltext.h"
 #include "experiment.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -156,6 +158,60 @@ TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConverge
     }
     data.Solution = {x, sol.SolValue(v), QString::fromStdString(sol.Soltitle)};
     return data;
+}
+
+TPageTable BarChartTable(const TBarChartData& data, const QString& title, bool markExogenous) {
+    const int rows = static_cast<int>(data.Categories.size()) + 1;
+    const int series = static_cast<int>(data.Series.size());
+    const int cols = series + 1 + (data.Totals.empty() ? 0 : 1);
+    auto rule = [data, series, rows, cols, markExogenous](int r, int c) {
+        if (r < 0 || r >= rows || c < 0 || c >= cols) {
+            return QStringLiteral(" ");
+        }
+        if (r == 0) {
+            return c == 0        ? QCoreApplication::translate("kv::ChartTable", "Variable")
+                   : c <= series ? data.Series[static_cast<std::size_t>(c - 1)].Label
+                                 : QCoreApplication::translate("kv::ChartTable", "Total");
+        }
+        const auto k = static_cast<std::size_t>(r - 1);
+        if (c == 0) {
+            return data.Categories[static_cast<qsizetype>(k)];
+        }
+        if (c > series) {
+            return ChartNumber(data.Totals[k]);
+        }
+        const TChartSeries& s = data.Series[static_cast<std::size_t>(c - 1)];
+        if (k >= s.Values.size()) {
+            return QStringLiteral(" ");
+        }
+        const bool exogenous = markExogenous && k < s.Exogenous.size() && s.Exogenous[k];
+        return (exogenous ? QStringLiteral("#") : QString()) + ChartNumber(s.Values[k]);
+    };
+    return {rows, cols, rule, title, 1, 1, [](int r, int c) {
+                return r > 0 && c == 0 ? TCellRole::Name : TCellRole::Number;
+            }};
+}
+
+TPageTable ConvergenceChartTable(const TConvergenceChartData& data) {
+    std::vector<TConvergencePoint> points = data.Euler;
+    points.insert(points.end(), data.Extrapolations.begin(), data.Extrapolations.end());
+    points.push_back(data.Solution);
+    const int rows = static_cast<int>(points.size()) + 1;
+    auto rule = [points, rows](int r, int c) {
+        if (r < 0 || r >= rows || c < 0 || c > 2) {
+            return QStringLiteral(" ");
+        }
+        if (r == 0) {
+            return c == 0   ? QCoreApplication::translate("kv::ChartTable", "Run")
+                   : c == 1 ? QCoreApplication::translate("kv::ChartTable", "1/steps")
+                            : QCoreApplication::translate("kv::ChartTable", "Value");
+        }
+        const TConvergencePoint& p = points[static_cast<std::size_t>(r - 1)];
+        return c == 0 ? p.Label : ChartNumber(c == 1 ? p.InverseSteps : p.Value);
+    };
+    return {rows, 3, rule, data.Title, 1, 1, [](int r, int c) {
+                return r > 0 && c == 0 ? TCellRole::Name : TCellRole::Number;
+            }};
 }
 
 TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& options) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "convergence.h"
+#include "pagetables.h"
 #include "sensitivity.h"
 #include "variables.h"
 
@@ -74,6 +75,14 @@ struct TErrorBar {
 // interval; none without statistics.
 std::vector<TErrorBar> SensitivityChartData(const TSensitivityResult& r,
                                             const std::vector<Variable>& vars, bool normal);
+// The numbers a chart plots, as a table that a screen reader reads and that
+// Print, Save and Copy write, titled title: a row per variable and a column
+// per series (and the total, where the chart marks one), each value as the
+// chart's tooltip writes it; with markExogenous an exogenous value (a pale
+// bar) preceded by '#', as the Results grid writes it.
+TPageTable BarChartTable(const TBarChartData& data, const QString& title, bool markExogenous);
+// A row per point of the convergence chart: its label, 1/n and the value.
+TPageTable ConvergenceChartTable(const TConvergenceChartData& data);
 
 // A chart's value in the program's number format.
 QString ChartNumber(double value);

@@ -22,12 +22,14 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QStyle>
@@ -44,24 +46,43 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     : QWidget(parent), FDoc(doc) {
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("ChartVariables"));
+    FList->setAccessibleName(tr("Variables to chart"));
     FillVariableList(FList);
     FChart = new QChart;
     FChart->setAnimationOptions(QChart::NoAnimation);
     connect(FChart, &QChart::plotAreaChanged, this, [this] { fitCategoryLabels(); });
     FView = new QChartView(FChart, this);
     FView->setObjectName(QStringLiteral("ResultsChart"));
+    FView->setAccessibleName(tr("Chart"));
+    FView->viewport()->setAccessibleName(FView->accessibleName());
     FView->setRenderHint(QPainter::Antialiasing);
     FKind = new QComboBox(this);
     FKind->setObjectName(QStringLiteral("ChartKind"));
+    FKind->setAccessibleName(tr("What to chart"));
     FKind->addItems({QStringLiteral("Results"), QStringLiteral("Decomposition"),
                      QStringLiteral("Convergence")});
     FSolution = new QComboBox(this);
     FSolution->setObjectName(QStringLiteral("ChartSolution"));
+    FSolution->setAccessibleName(tr("Solution to chart"));
+    // The plotted numbers in a grid that a screen reader reads.
+    FTableButton = new QPushButton(tr("Show as &table"), this);
+    FTableButton->setObjectName(QStringLiteral("ChartTableButton"));
+    FTableButton->setStatusTip(tr("Shows the numbers of the chart in a table"));
+    connect(FTableButton, &QPushButton::clicked, this, [this] { showTable(); });
     // The choices above, the variables in a narrow list beside the chart,
     // which takes the rest of the width.
     auto* choices = new QHBoxLayout;
+    // Each chooser behind a label with its access key, which a screen
+    // reader reads with it.
+    auto* kindLabel = new QLabel(tr("Sho&w:"), this);
+    kindLabel->setBuddy(FKind);
+    auto* solutionLabel = new QLabel(tr("Sol&ution:"), this);
+    solutionLabel->setBuddy(FSolution);
+    choices->addWidget(kindLabel);
     choices->addWidget(FKind);
+    choices->addWidget(solutionLabel);
     choices->addWidget(FSolution);
+    choices->addWidget(FTableButton);
     choices->addStretch();
     auto* body = new QHBoxLayout;
     body->addWidget(FList, 0);
@@ -86,11 +107,34 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     connect(FList, &QListWidget::itemChanged, this, [this] { Rebuild(); });
     FDoc.OnChange(this, chSolutions, [this] { Rebuild(); });
 
-    AddChartMenu(FView, [this] {
-        if (PrintRequested) {
-            PrintRequested();
-        }
-    });
+    AddChartMenu(
+        FView,
+        [this] {
+            if (PrintRequested) {
+                PrintRequested();
+            }
+        },
+        [this] { showTable(); });
+}
+
+kv::TPageTable TResultsChartView::Table() const {
+    if (Kind() == ckConvergence) {
+        return ConvergenceChartTable(FConvergence);
+    }
+    QString title = FKind->currentText();
+    if (Kind() != ckResults && !FSolution->currentText().isEmpty()) {
+        title += QStringLiteral(": ") + FSolution->currentText();
+    }
+    return BarChartTable(FData, title, Kind() == ckResults);
+}
+
+void TResultsChartView::showTable() {
+    if (FStale) {
+        Rebuild();
+    }
+    if (ShowTable) {
+        ShowTable(Table());
+    }
 }
 
 void TResultsChartView::SaveAs() {
@@ -170,6 +214,8 @@ void TResultsChartView::Rebuild() {
     }
     applyLook();
     fitCategoryLabels();
+    FView->setAccessibleDescription(
+        tr("%1 chart; Show as table lists its numbers").arg(FKind->currentText()));
 }
 
 void TResultsChartView::fitCategoryLabels() {

@@ -15,6 +15,7 @@ class QValueAxis;
 class QChartView;
 class QListWidget;
 class QPainter;
+class QPushButton;
 class QPrinter;
 class TExperimentDoc;
 
@@ -55,6 +56,13 @@ public:
     // One page: the header line, then the chart fitted to the rest.
     void Print(QPrinter& printer, const QString& header) const;
 
+    // The numbers the chart plots now, as a table titled after the chart.
+    kv::TPageTable Table() const;
+    // Shows Table() in a window of its own ("Show as table"); the Results
+    // page sets it, tests replace it.
+    std::function<void(const kv::TPageTable& table)> ShowTable;
+    QPushButton* TableButton() const { return FTableButton; }
+
     // The context menu's Print; the window sends it through its printer.
     std::function<void()> PrintRequested;
     // Asks for a file name and saves as PNG or SVG by its extension.
@@ -78,6 +86,7 @@ private:
     void buildConvergence();
     QValueAxis* valueAxis(double low, double high) const;
     void showBarTip(bool on, int index, QBarSet* set);
+    void showTable();
 
     TExperimentDoc& FDoc;
     QListWidget* FList;
@@ -85,6 +94,7 @@ private:
     QChartView* FView;
     QComboBox* FKind;
     QComboBox* FSolution;
+    QPushButton* FTableButton;
     bool FFillingSolutions = false;
     kv::TBarChartData FData;
     kv::TConvergenceChartData FConvergence;

@@ -3,10 +3,13 @@
 #include "closureexplanation.h"
 #include "experimentdoc.h"
 #include "helpcontext.h"
+#include "modeltext.h"
 #include "workarea.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -85,6 +88,7 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
     FInstructions->setWordWrap(true);
     FSwapButton = new QPushButton(QStringLiteral(" Exchange"), FInstPanel);
     FSwapButton->setObjectName(QStringLiteral("SwapButton"));
+    FSwapButton->setAccessibleName(tr("Exchange"));
     FSwapButton->setStatusTip(
         QStringLiteral(" Exchanges selected variables between endogenous and exogenous lists"));
     SetHelpContext(FSwapButton, HelpContext());
@@ -108,6 +112,8 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
         list = new QListWidget(panel);
         list->setObjectName(QString::fromLatin1(listName));
         list->setStatusTip(QString::fromLatin1(hint));
+        list->setAccessibleName(label->text());
+        list->setAccessibleDescription(list->statusTip().trimmed());
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setUniformItemSizes(true);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -127,10 +133,13 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
                  "Click to choose exogenous variable to become endogenous", FExoLabel, FExoList);
     FEndoList->setItemDelegate(new TVarListDelegate([this](int k) { return EndoListVariable(k); },
                                                     FItemHeight, FEndoList));
+    FEndoList->installEventFilter(this);
+    FExoList->installEventFilter(this);
     FExoList->setItemDelegate(
         new TVarListDelegate([this](int k) { return ExoListVariable(k); }, FItemHeight, FExoList));
     // The lists draw the closure as it is now.
     Doc().OnChange(this, kv::chClosure, [this] {
+        nameItems();
         FEndoList->viewport()->update();
         FExoList->viewport()->update();
     });
@@ -211,6 +220,23 @@ int TClosurePage::ExoListVariable(int k) const {
     return k >= 0 && k < kv::NumExo ? Doc().Experiment().Closure.ExoList(k + 1) : 0;
 }
 
+void TClosurePage::nameItems() {
+    // The items are painted, and their own text is a blank: a screen reader
+    // reads each variable's name and description from here.
+    const auto name = [](QListWidget* list, const std::function<int(int)>& variableOf) {
+        for (int k = 0; k < list->count(); ++k) {
+            const int v = variableOf(k);
+            list->item(k)->setData(Qt::AccessibleTextRole,
+                                   v < 1 ? QString()
+                                         : QString::fromStdString(kv::VarName(v)) +
+                                               QStringLiteral(", ") +
+                                               kv::TranslatedWord(kv::VarDesc(v)));
+        }
+    };
+    name(FEndoList, [this](int k) { return EndoListVariable(k); });
+    name(FExoList, [this](int k) { return ExoListVariable(k); });
+}
+
 void TClosurePage::Prepare() {
     const TLayoutMetrics& m = Context().Metrics;
     // The Shocks page's title panel is sized with its own page.
@@ -229,6 +255,7 @@ void TClosurePage::Prepare() {
     for (int k = 0; k < kv::NumExo; ++k) {
         FExoList->addItem(QStringLiteral(" "));
     }
+    nameItems();
     FEndoList->setUpdatesEnabled(true);
     FExoList->setUpdatesEnabled(true);
     for (QListWidget* list : {FEndoList, FExoList}) {
@@ -259,6 +286,50 @@ void TClosurePage::Prepare() {
 void TClosurePage::resizeEvent(QResizeEvent* event) {
     TPage::resizeEvent(event);
     tabClosureResize();
+}
+
+void TClosurePage::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        FSwapButton->click();
+        return;
+    }
+    TPage::keyPressEvent(event);
+}
+
+bool TClosurePage::eventFilter(QObject* object, QEvent* event) {
+    auto* list = qobject_cast<QListWidget*>(object);
+    if ((list == FEndoList || list == FExoList) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            typeAhead(list, text);
+            return true;
+        }
+    }
+    return TPage::eventFilter(object, event);
+}
+
+void TClosurePage::typeAhead(QListWidget* list, const QString& typed) {
+    if (list != FTypedList || !FTypedTime.isValid() ||
+        FTypedTime.hasExpired(QApplication::keyboardInputInterval())) {
+        FTyped.clear();
+    }
+    FTypedList = list;
+    FTypedTime.start();
+    FTyped += typed;
+    const bool endo = list == FEndoList;
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int k = 0; k < list->count(); ++k) {
+            const int v = endo ? EndoListVariable(k) : ExoListVariable(k);
+            if (v >= 1 && QString::fromStdString(kv::VarName(v)).startsWith(FTyped, cs)) {
+                list->setCurrentRow(k);
+                list->scrollToItem(list->item(k));
+                return;
+            }
+        }
+    }
 }
 
 void TClosurePage::tabClosureResize() {

@@ -5,6 +5,7 @@
 #include "closurecheck.h"
 #include "page.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -77,10 +78,18 @@ public:
 protected:
     void Prepare() override; // SetUpClosurePage
     void resizeEvent(QResizeEvent* event) override;
+    // Enter in a list or on Exchange exchanges the selected variables.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Typing in a list selects the first variable whose name starts with
+    // what was typed ("cR"), the case as typed first.
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     void tabClosureResize();
     void checkClosure();
+    // Each item's accessible text: the name and description of its variable.
+    void nameItems();
+    void typeAhead(QListWidget* list, const QString& typed);
 
     QWidget* FInstPanel;
     QWidget* FCheckPanel;
@@ -96,4 +105,7 @@ private:
     QListWidget* FEndoList;
     QListWidget* FExoList;
     int FItemHeight = 0;
+    QString FTyped; // what was typed into FTypedList within the input interval
+    QListWidget* FTypedList = nullptr;
+    QElapsedTimer FTypedTime;
 };

@@ -4,6 +4,7 @@
 #include "divisors.h"
 #include "experimentdoc.h"
 #include "helpcontext.h"
+#include "modeltext.h"
 #include "workarea.h"
 
 #include <QLabel>
@@ -42,6 +43,10 @@ bool TDataGridModel::SetCellValue(int r, int c, double value) {
 
 bool TDataGridModel::RefuseEdit(int, int) {
     return FKind == TDataPageKind::Base && Doc().RefuseLocked(kv::chBaseData);
+}
+
+QString TDataGridModel::CellHeadings(int r, int c) const {
+    return InDatabase(r, c) ? kv::Translated(kv::DataCellNameText(r, c)) : QString();
 }
 
 QColor TDataGridModel::CellTextColor(int r, int c, const TCellStyle& style) const {

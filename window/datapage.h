@@ -22,6 +22,9 @@ public:
     QColor CellTextColor(int r, int c, const TCellStyle& style) const override;
     bool Supplying() const override { return !FBuilding; }
     bool RefuseEdit(int r, int c) override;
+    // A database cell's row and column in words ("Domestic 1, Ind. 1"):
+    // the headings of this grid span two rows and are not fixed.
+    QString CellHeadings(int r, int c) const override;
 
     void SetBuilding(bool building) { FBuilding = building; }
     bool Building() const { return FBuilding; }

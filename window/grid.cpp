@@ -95,6 +95,21 @@ QModelIndex TGridModel::IndexOf(int r, int c) const {
     return index(r - FFixedRows, c - FFixedCols);
 }
 
+QString TGridModel::CellName(int r, int c) const {
+    if (QString headings = CellHeadings(r, c); !headings.isEmpty()) {
+        return headings;
+    }
+    QStringList parts;
+    if (FFixedCols > 0 && c > 0) {
+        parts << CellText(r, 0).trimmed();
+    }
+    if (FFixedRows > 0 && r > 0) {
+        parts << CellText(0, c).trimmed();
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
 int TGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(0, RowCount() - FFixedRows);
 }
@@ -120,6 +135,22 @@ QVariant TGridModel::cellData(int r, int c, int role) const {
     }
     case Qt::BackgroundRole:
         return style.Background.isValid() ? QVariant(style.Background) : QVariant();
+    case Qt::AccessibleTextRole: {
+        // A screen reader reads the cell with its headings, where the
+        // grid's fixed headings do not give them.
+        if (!Supplying()) {
+            return {};
+        }
+        const QString text = CellText(r, c).trimmed();
+        const QString headings = CellHeadings(r, c);
+        if (headings.isEmpty()) {
+            return text.isEmpty() ? QVariant(tr("blank")) : QVariant(text);
+        }
+        return text.isEmpty() ? headings : headings + QStringLiteral(", ") + text;
+    }
+    case Qt::AccessibleDescriptionRole:
+        // Said, not only shown in colour.
+        return style.Editable ? QVariant(tr("editable")) : QVariant();
     default:
         return {};
     }
@@ -189,6 +220,14 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     }
+    if (index == FGrid->currentIndex() && lines.Outline == TActiveOutline::None &&
+        FGrid->hasFocus()) {
+        // The keyboard's place in a grid that draws no outline of its active
+        // cell: a frame in the palette's text colour while the grid has the
+        // focus, which reads on every cell background.
+        painter->setPen(QPen(FGrid->palette().color(QPalette::WindowText), 2, Qt::SolidLine));
+        painter->drawRect(rect.adjusted(1, 1, -1, -1));
+    }
     if (index == FGrid->currentIndex() && lines.Outline == TActiveOutline::SolidWhenFocused) {
         const bool focused = FGrid->hasFocus() || (FGrid->Editor() && FGrid->Editor()->hasFocus());
         // Black in a light palette; the palette's text colour in any other.
@@ -209,6 +248,8 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         return nullptr;
     }
     auto* editor = new TNumericEditor(style.Range, parent);
+    const QString name = model->CellName(r, c);
+    editor->setAccessibleName(name.isEmpty() ? tr("Value") : name);
     editor->setFont(style.Font);
     editor->setAlignment(style.Alignment);
     const TCellColours plain = FGrid->EditColours(false);
@@ -271,15 +312,13 @@ bool TGridDelegate::eventFilter(QObject* object, QEvent* event) {
         return true;
     }
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        double value = 0;
-        if (!editor->AcceptValue(value)) {
-            return true;
+    case Qt::Key_Backtab:
+        // Tab stores the value and leaves the grid, as from any cell; a
+        // refused value keeps the edit open.
+        if (FGrid->EndEdit()) {
+            FGrid->leaveByTab(key->key() == Qt::Key_Tab);
         }
-        emit commitData(editor);
-        emit closeEditor(editor, key->key() == Qt::Key_Tab ? EditNextItem : EditPreviousItem);
         return true;
-    }
     default:
         return false;
     }
@@ -367,6 +406,8 @@ TGrid::TGrid(QWidget* parent) : QTableView(parent), FDelegate(new TGridDelegate(
     setFrameShape(QFrame::NoFrame);
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab and Shift+Tab leave the grid; the arrow keys move inside it.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     // Scrolling moves by whole columns and rows: a column never slides half
     // under the fixed column, nor a row under the fixed row.
@@ -417,6 +458,13 @@ void TGrid::SetGridModel(TGridModel* model) {
         connect(model, &QAbstractItemModel::dataChanged, this, fit);
         connect(model, &QAbstractItemModel::headerDataChanged, this, fit);
         connect(model, &QAbstractItemModel::modelReset, this, fit);
+        // A grid that has the focus keeps an active cell when its model
+        // changes shape.
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (hasFocus()) {
+                keepActiveCell();
+            }
+        });
         connect(model, &QAbstractItemModel::columnsInserted, this, fit);
         connect(model, &QAbstractItemModel::columnsRemoved, this, fit);
     }
@@ -711,6 +759,10 @@ QRect TGrid::CellRect(int r, int c) const {
     return visualRect(FModel->IndexOf(r, c));
 }
 
+void TGrid::leaveByTab(bool forward) {
+    focusNextPrevChild(forward);
+}
+
 void TGrid::editorCreated(TNumericEditor* editor) {
     FEditor = editor;
 }
@@ -828,6 +880,23 @@ void TGrid::scrollContentsBy(int dx, int dy) {
     if (moved) {
         updateEditorGeometries();
         viewport()->update();
+    }
+}
+
+void TGrid::focusInEvent(QFocusEvent* event) {
+    // Reached from the keyboard, the grid has an active cell for the arrows
+    // to move from and a screen reader to read: the first cell past the
+    // headings.
+    QTableView::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+        keepActiveCell();
+    }
+}
+
+void TGrid::keepActiveCell() {
+    if (FModel && !currentIndex().isValid() && FModel->rowCount() > 0 &&
+        FModel->columnCount() > 0) {
+        setCurrentIndex(FModel->index(0, 0));
     }
 }
 

@@ -56,6 +56,12 @@ public:
     // A note shown in the cell's tooltip (below its text where that is cut);
     // empty for none.
     virtual QString CellNote(int, int) const { return {}; }
+    // The headings a screen reader says before a cell's text, "Domestic 1,
+    // Ind. 1"; empty where the grid's fixed headings say it already.
+    virtual QString CellHeadings(int, int) const { return {}; }
+    // What a screen reader calls cell (r, c) and its editor: the headings
+    // above, else the texts of its fixed row and column headings.
+    QString CellName(int r, int c) const;
     // While false the grid shows nothing (the page is being built).
     virtual bool Supplying() const { return true; }
     // An editable cell that may not be edited now: the model says why (the
@@ -265,6 +271,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    // The first cell past the headings becomes active where none is.
+    void keepActiveCell();
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -275,6 +284,8 @@ protected slots:
 private:
     friend class TGridDelegate;
     void editorCreated(TNumericEditor* editor);
+    // Moves the focus to the next (previous) control after the grid.
+    void leaveByTab(bool forward);
     void valueStored(const QModelIndex& index);
     void applyPalette();
     void applyColWidth(int c, int w);

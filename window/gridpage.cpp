@@ -12,6 +12,8 @@ TGridPage::TGridPage(const TGridPageNames& names, TPageTableModel* model,
     FPanel = MakeTitlePanel(names.Panel, names.Caption);
     FGrid = new TGrid(this);
     FGrid->setObjectName(names.Grid);
+    // A screen reader names the grid after the page's heading.
+    FGrid->setAccessibleName(names.Caption.trimmed());
     SetHelpContext(FGrid, HelpContext());
     FGrid->SetGridModel(FModel);
     connect(FModel, &TPageTableModel::Reshaped, this, &TGridPage::reshaped);

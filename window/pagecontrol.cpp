@@ -53,12 +53,15 @@ void TTabBar::wheelEvent(QWheelEvent* event) {
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), FTabs(new TTabBar(this)) {
     setTabBar(FTabs);
     setTabPosition(QTabWidget::South);
+    setAccessibleName(tr("Pages"));
     connect(FTabs, &TTabBar::UserSelects, this, &TPageControl::SelectByUser);
     // Help on the tab bar, and while nothing in the window has the focus, is
     // help on the current page.
     SetHelpStandIn(this);
-    connect(this, &QTabWidget::currentChanged, this,
-            [this] { SetHelpContext(this, OwnHelpContext(currentWidget())); });
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        SetHelpContext(this, OwnHelpContext(currentWidget()));
+        nameTabs();
+    });
     // Ctrl+Tab and Ctrl+Shift+Tab change the page wherever the focus is in
     // the window, also in a grid or an editor that would take Tab for
     // itself; the change is the user's, checked as a click on the tab is.
@@ -77,6 +80,24 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), FTabs(new TTab
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
         new QShortcut(keys, this, previous, Qt::WindowShortcut);
+    }
+    // Ctrl+PgDn and Ctrl+PgUp likewise, also from a grid, which would take
+    // them for scrolling.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, next, Qt::WindowShortcut);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, previous, Qt::WindowShortcut);
+}
+
+void TPageControl::tabInserted(int index) {
+    QTabWidget::tabInserted(index);
+    nameTabs();
+}
+
+void TPageControl::nameTabs() {
+    // A screen reader hears the page shown; setting the name tells it of the
+    // change, which a change of the current tab alone does not.
+    const QString shown = tabText(currentIndex()).remove(QLatin1Char('&'));
+    if (FTabs->accessibleName() != shown) {
+        FTabs->setAccessibleName(shown);
     }
 }
 

@@ -57,7 +57,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void tabInserted(int index) override;
 
 private:
+    // The tab bar's accessible name: the page shown.
+    void nameTabs();
+
     TTabBar* FTabs;
 };

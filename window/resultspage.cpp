@@ -59,6 +59,11 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
     FChart = new TResultsChartView(*context.Doc, this);
     FChart->hide();
     SetHelpContext(FChart, ChartsHelpContext);
+    FChart->ShowTable = [this](const kv::TPageTable& table) {
+        if (ShowTable) {
+            ShowTable(table, ChartsHelpContext);
+        }
+    };
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setChildrenCollapsible(false);
     delete layout()->replaceWidget(Grid(), FSplitter);
@@ -133,6 +138,10 @@ void TResultsPage::ResultsTableCellContextMenu(int r, int k, const QPoint& globa
     contributions->setEnabled(sol->Decomposition != nullptr);
     QAction* convergence = menu.addAction(QStringLiteral("C&onvergence of %1...").arg(title));
     convergence->setObjectName(QStringLiteral("ConvergenceAction"));
+    // The column dialog of a click on the heading, also from the keyboard.
+    menu.addSeparator();
+    QAction* column = menu.addAction(tr("&Move or delete %1...").arg(title));
+    column->setObjectName(QStringLiteral("ColumnAction"));
     QAction* chosen = menu.exec(globalPos);
     if (chosen && chosen == equations) {
         ShowEquationsOf(r, k);
@@ -140,6 +149,8 @@ void TResultsPage::ResultsTableCellContextMenu(int r, int k, const QPoint& globa
         ShowContributions(k);
     } else if (chosen == convergence) {
         ShowConvergence(k);
+    } else if (chosen == column) {
+        ResultsTableLockedCellClick(0, k);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "beep.h"
+#include "cellcolours.h"
 #include "chartview.h"
 #include "closurepage.h"
 #include "datapage.h"
@@ -67,6 +68,7 @@ TWelcomePage::TWelcomePage(const TPageContext& context, QWidget* parent)
     : TPage(piWelcome, context, parent) {
     WelcomeMemo = new QPlainTextEdit(this);
     WelcomeMemo->setObjectName(QStringLiteral("WelcomeMemo"));
+    WelcomeMemo->setAccessibleName(tr("Welcome"));
     WelcomeMemo->setReadOnly(true);
     WelcomeMemo->setFrameShape(QFrame::NoFrame);
     WelcomeMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -129,6 +131,8 @@ QString TSDIAppForm::CreditCaption() {
 
 TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("SDIAppForm"));
+    // Selected items read in the desktop's palette too.
+    QApplication::setPalette(WithReadableSelection(QApplication::palette()));
     SetHelpContext(this, PageRule(piWelcome).HelpContext);
 
     auto* central = new QWidget(this);
@@ -822,6 +826,7 @@ void TSDIAppForm::buildExercise() {
     ExercisePanel = new TExercisePanel(*FDoc);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ExerciseScroll"));
+    scroll->setAccessibleName(tr("Exercise"));
     scroll->setWidget(ExercisePanel);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

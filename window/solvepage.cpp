@@ -68,6 +68,8 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
     FNameLabel->setObjectName(QStringLiteral("SolNameEditBoxLabel"));
     FNameBox = new QLineEdit(this);
     FNameBox->setObjectName(QStringLiteral("SolNameEditBox"));
+    FNameBox->setAccessibleName(tr("Experiment Title"));
+    FNameBox->setAccessibleDescription(tr("%1 letters at most").arg(kv::MaxTitleChars));
     FNameBox->setMaxLength(static_cast<int>(kv::MaxTitleChars));
     FNameBox->setStatusTip(QStringLiteral(" Enter experiment title here"));
     SetHelpContext(FNameBox, HelpContext());
@@ -187,6 +189,16 @@ bool TSolvePage::eventFilter(QObject* object, QEvent* event) {
         }
     }
     return TPage::eventFilter(object, event);
+}
+
+void TSolvePage::keyPressEvent(QKeyEvent* event) {
+    // The title box keeps its own Enter (on to Solve without solving).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && FSolveButton->isEnabled()) {
+        FSolveButton->click();
+        return;
+    }
+    TPage::keyPressEvent(event);
 }
 
 void TSolvePage::SolveRadio5Click(int tag) {

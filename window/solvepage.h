@@ -49,6 +49,8 @@ protected:
     void Prepare() override; // SetUpSolvePage
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* object, QEvent* event) override;
+    // Enter on a method or on Solve presses Solve.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void placeTitlePanel();

@@ -23,6 +23,7 @@ TTableDialog::TTableDialog(const kv::TPageTable& table, int helpContext, TOutput
     FModel = new TPageTableModel(table, this);
     FGrid = new TGrid(this);
     FGrid->setObjectName(QStringLiteral("TableGrid"));
+    FGrid->setAccessibleName(table.PrintTitle);
     SetHelpContext(FGrid, helpContext);
     FGrid->SetGridModel(FModel);
 
@@ -110,6 +111,7 @@ QRect TTableDialog::ScreenArea() const {
 
 void TTableDialog::SetTable(const kv::TPageTable& table) {
     setWindowTitle(table.PrintTitle);
+    FGrid->setAccessibleName(table.PrintTitle);
     FModel->SetTable(table);
     ApplyFixedHeadings(*FGrid, *FModel);
 }

@@ -191,6 +191,27 @@ private slots:
         QCOMPARE(browser()->documentTitle(), QStringLiteral("Data page"));
     }
 
+    // Esc and Ctrl+W close the help window from the keyboard, wherever the
+    // focus is in it.
+    void escAndCtrlWClose_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+    void escAndCtrlWClose() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        HelpSelector::ShowTopic(201);
+        QPointer<QWidget> w = HelpSelector::HelpWindow();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        browser()->setFocus();
+        QTest::keyClick(browser(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!w || !w->isVisible());
+    }
+
     void missingHelpFileIsReportedInTheWindow() {
         HelpSelector::SetHelpFile("/nonexistent/folder/WinVELMAR.chm");
         QVERIFY(HelpSelector::TopicUrl(200).isEmpty());

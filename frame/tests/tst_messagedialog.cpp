@@ -261,7 +261,8 @@ private slots:
             const int before = modal->height();
             QTest::mouseClick(explain, Qt::LeftButton);
             stillOpen = modal->isVisible();
-            shownAfterClick = area->isVisible() && area->isReadOnly();
+            shownAfterClick = area->isVisible() && area->isReadOnly() && area->hasFocus() &&
+                              !area->accessibleName().isEmpty();
             shownText = area->toPlainText();
             QTRY_VERIFY(modal->height() > before);
             grew = true;

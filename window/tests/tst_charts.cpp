@@ -9,15 +9,18 @@
 #include "outputcommands.h"
 #include "pagesfixture.h"
 
+#include <QAccessible>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -178,6 +181,79 @@ private slots:
         chart->SetSolution(2);
         QCOMPARE(chart->ConvergenceData().Solution.InverseSteps, 0.0);
         QCOMPARE(kv::ChartNumber(chart->ConvergenceData().Solution.Value), f.ResultText(cpi, 2));
+    }
+
+    // "Show as table", from the keyboard: the table holds exactly the
+    // texts the grid shows for the chart's variables ('#' on the exogenous
+    // values the chart draws pale), under the solutions' titles; the
+    // decomposition's totals are the results.
+    void chartShownAsATable() {
+        TPagesFixture f;
+        SolveT2(f, {1, 5});
+        TResultsChartView* chart = ShowChart(f);
+        QList<kv::TPageTable> shown;
+        QList<int> topics;
+        f.Results()->ShowTable = [&](const kv::TPageTable& table, int helpContext) {
+            shown << table;
+            topics << helpContext;
+        };
+        f.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        chart->VariableList()->setFocus();
+        QTest::keyClick(chart->VariableList(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(topics.value(0), int(TResultsPage::ChartsHelpContext));
+        auto vars = chart->ChosenVariables();
+        QVERIFY(std::find(vars.begin(), vars.end(), kv::FindVariable("phi")) != vars.end());
+        const kv::TPageTable& table = shown[0];
+        QCOMPARE(table.Rows, int(vars.size()) + 1);
+        QCOMPARE(table.Cols, 3);
+        QCOMPARE(table.CellRule(0, 1), QStringLiteral("M1"));
+        QCOMPARE(table.CellRule(0, 2), QStringLiteral("M5"));
+        for (int k : {1, 2}) {
+            for (size_t i = 0; i < vars.size(); ++i) {
+                QCOMPARE(table.CellRule(int(i) + 1, 0),
+                         QString::fromStdString(kv::VarName(vars[i])));
+                QCOMPARE(table.CellRule(int(i) + 1, k), f.ResultText(vars[i], k));
+            }
+        }
+        QVERIFY(!QAccessible::queryAccessibleInterface(chart->ChartView())
+                     ->text(QAccessible::Description)
+                     .isEmpty());
+
+        // The choosers are reached by their access keys: Alt+W, then the
+        // arrow key, shows the decomposition.
+        QTest::keyClick(chart->VariableList(), Qt::Key_W, Qt::AltModifier);
+        QComboBox* kind = chart->findChild<QComboBox*>(QStringLiteral("ChartKind"));
+        QTRY_VERIFY(kind->hasFocus());
+        QTest::keyClick(kind, Qt::Key_Down);
+        QCOMPARE(chart->Kind(), TResultsChartView::ckDecomposition);
+        QTest::keyClick(kind, Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(chart->findChild<QComboBox*>(QStringLiteral("ChartSolution"))->hasFocus());
+
+        // The decomposition: a column per shock and the total.
+        chart->SetSolution(2);
+        chart->TableButton()->setFocus();
+        QTest::keyClick(chart->TableButton(), Qt::Key_Space);
+        QTRY_COMPARE(shown.size(), 2);
+        const kv::TPageTable& parts = shown[1];
+        QCOMPARE(parts.CellRule(0, parts.Cols - 1), QStringLiteral("Total"));
+        for (size_t i = 0; i < vars.size(); ++i) {
+            QCOMPARE(parts.CellRule(int(i) + 1, parts.Cols - 1),
+                     f.ResultText(vars[i], 2).remove(QLatin1Char('#')));
+        }
+
+        // The convergence: a row per run, the stored solution last.
+        chart->SetKind(TResultsChartView::ckConvergence);
+        QTest::keyClick(chart->TableButton(), Qt::Key_Space);
+        QTRY_COMPARE(shown.size(), 3);
+        const kv::TPageTable& runs = shown[2];
+        QCOMPARE(runs.Rows, 1 + 7 + 2 + 1);
+        QCOMPARE(runs.CellRule(1, 0), QStringLiteral("Euler 1"));
+        QCOMPARE(runs.CellRule(1, 1), QStringLiteral("1.000"));
+        QCOMPARE(runs.CellRule(runs.Rows - 1, 0), QStringLiteral("M5"));
+        const kv::Variable v = chart->ConvergenceVariable();
+        QCOMPARE(runs.CellRule(runs.Rows - 1, 2), f.ResultText(v, 2).remove(QLatin1Char('#')));
     }
 
     // The names under the bars are never cut: upright where each fits its

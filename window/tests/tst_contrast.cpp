@@ -121,6 +121,13 @@ private slots:
             QVERIFY(grid);
             cells(grid, f.Form->Page(page)->objectName());
         }
+        // A selected item of a list, with and without the focus.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QPalette p = f.Closure()->EndoListBox()->palette();
+            checks.append({QStringLiteral("selected list item"),
+                           p.color(group, QPalette::HighlightedText),
+                           p.color(group, QPalette::Highlight)});
+        }
         QVERIFY(checks.size() > 2000);
         for (const TCheck& check : checks) {
             const double ratio = contrast(check.Text, check.Background);

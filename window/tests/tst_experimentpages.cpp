@@ -5,10 +5,12 @@
 #include "pagesfixture.h"
 #include <functional>
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QToolButton>
 
 namespace {
 
@@ -526,6 +528,212 @@ private slots:
         QCOMPARE(model->CellText(1, 1), QString("0.00"));
         // The shock stays with its variable, which is now endogenous.
         QCOMPARE(f.E().ShockVec(kv::FindVariable("p*(12)")), 7.5);
+    }
+
+    // --- What a screen reader reads --------------------------------------
+
+    // Every control that takes the focus on every page, the chart beside the
+    // Results grid and an open cell editor included, has a name.
+    void everyFocusableControlHasAName() {
+        TPagesFixture f;
+        f.SolveWith(1, "Sim 1");
+        QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+        QStringList unnamed;
+        auto check = [&unnamed](QWidget* w) {
+            if (!w->isVisibleTo(w->window()) || !(w->focusPolicy() & Qt::TabFocus) ||
+                w->window()->windowType() == Qt::Popup) {
+                return;
+            }
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            if (!face || face->text(QAccessible::Name).trimmed().isEmpty()) {
+                unnamed << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
+                               w->objectName() + QLatin1Char('/') +
+                               QString::fromLatin1(w->parentWidget()->metaObject()->className()) +
+                               w->parentWidget()->objectName();
+            }
+        };
+        for (int page = 0; page < PageCount; ++page) {
+            QVERIFY(f.GoTo(page));
+            for (QWidget* w : f.Form->Page(page)->findChildren<QWidget*>()) {
+                check(w);
+            }
+        }
+        for (QWidget* w : f.Form->findChildren<QWidget*>()) {
+            if (!f.Form->Notebook1->isAncestorOf(w) || w->parentWidget() == f.Form->Notebook1) {
+                check(w);
+            }
+        }
+        QVERIFY(f.GoTo(piData));
+        QVERIFY(f.TypeInto(1, 1, "12"));
+        check(f.DataGrid()->Editor());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+    }
+
+    // What a screen reader reads for the cells of the grids and the items of
+    // the closure lists: the texts the page shows, with their headings.
+    void cellsAndItemsReadWithTheirHeadings() {
+        TPagesFixture f;
+        f.SolveWith(1, "Sim 1");
+        for (int page = 1; page < PageCount; ++page) {
+            f.Form->SetUpPage(page);
+        }
+        struct TCase {
+            QWidget* View;
+            int Row; // the view's own row and column, headings not counted
+            int Col;
+            QString Name;
+            QString Description;
+        };
+        const QString editable = QStringLiteral("editable");
+        const std::vector<TCase> cases = {
+            {f.DataGrid(), 1, 1, "Domestic 1, Ind. 1, 10.00", editable},
+            {f.DataGrid(), 4, 2, "Imported 2, Ind. 2, 2.00", editable},
+            {f.DataGrid(), 10, 4, "Export elasticity of good 1, 2.00", editable},
+            {f.DataGrid(), 7, 1, "Totals, Ind. 1, 61.00", QString()},
+            {f.DataGrid(), 1, 0, "Domestic 1", QString()},
+            {f.Form->tabUpdatedData->Grid(), 1, 1, "Domestic 1, Ind. 1, 10.00", QString()},
+            {f.Shocks()->ExoTable(), 0, 0, "0.00", editable},
+            {f.Closure()->EndoListBox(), 0, 0, "x(11)3, H'hold demand, dom. good 1", QString()},
+        };
+        for (const TCase& c : cases) {
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(c.View);
+            QVERIFY(view && view->tableInterface());
+            QAccessibleInterface* cell = view->tableInterface()->cellAt(c.Row, c.Col);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), c.Name);
+            QCOMPARE(cell->text(QAccessible::Description), c.Description);
+        }
+        // After an exchange the items read the variables they now show.
+        QVERIFY(f.Exchange("x(11)3", "t2"));
+        QAccessibleInterface* endo =
+            QAccessible::queryAccessibleInterface(f.Closure()->EndoListBox());
+        QStringList names;
+        for (int k = 0; k < kv::NumEndo; ++k) {
+            names
+                << endo->tableInterface()->cellAt(k, 0)->text(QAccessible::Name).section(',', 0, 0);
+        }
+        QCOMPARE(names,
+                 listNames(kv::NumEndo, [&f](int k) { return f.Closure()->EndoListVariable(k); }));
+        QVERIFY(names.contains("t2"));
+        // The cell editor says which cell it edits.
+        QVERIFY(f.GoTo(piShocks));
+        TNumericEditor* editor = TPagesFixture::TypeIntoGrid(f.Shocks()->ExoTable(), 1, 1, "5");
+        QVERIFY(editor);
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
+                 f.Shocks()->ExoTable()->GridModel()->CellText(1, 0).trimmed() + ", " +
+                     f.Shocks()->ExoTable()->GridModel()->CellText(0, 1).trimmed());
+    }
+
+    // --- The keyboard alone ------------------------------------------------
+
+    // Tab and Shift+Tab leave every grid, also from an open editor (the value
+    // typed is stored); the arrow keys move inside it.
+    void tabLeavesEveryGrid_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<bool>("editing");
+        for (int page : {piData, piTableau, piShocks, piResults, piUpdatedData}) {
+            const QString name = QString::number(page);
+            QTest::newRow(qPrintable(name + " Tab")) << page << false << false;
+            QTest::newRow(qPrintable(name + " Shift+Tab")) << page << true << false;
+        }
+        QTest::newRow("Data, Tab from the editor") << int(piData) << false << true;
+        QTest::newRow("Shocks, Shift+Tab from the editor") << int(piShocks) << true << true;
+    }
+    void tabLeavesEveryGrid() {
+        QFETCH(int, page);
+        QFETCH(bool, backwards);
+        QFETCH(bool, editing);
+        TPagesFixture f;
+        f.SolveWith(1, "Sim 1");
+        QVERIFY(f.GoTo(page));
+        TGrid* grid = f.Form->Page(page)->findChild<TGrid*>();
+        QVERIFY(grid);
+        grid->setFocus();
+        const int r = grid->GridModel()->FixedRows() + 1;
+        const int c = grid->GridModel()->FixedCols() + (page == piData ? 1 : 0);
+        grid->SetActiveCell(r, c);
+        if (editing) {
+            QVERIFY(TPagesFixture::TypeIntoGrid(grid, r, grid->ActiveCol(), "7"));
+        } else if (grid->IsEditing()) {
+            grid->EndEdit();
+            grid->setFocus();
+        }
+        QVERIFY(grid->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == grid);
+        if (!editing) {
+            f.Press(Qt::Key_Down);
+            QCOMPARE(grid->ActiveRow(), r + 1);
+            QVERIFY(grid->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == grid);
+        }
+        f.Press(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(focus != grid && !grid->isAncestorOf(focus),
+                 qPrintable(QString::fromLatin1(focus->metaObject()->className())));
+        QVERIFY(!grid->IsEditing());
+        if (editing) {
+            QCOMPARE(grid->GridModel()->CellText(r, c).trimmed(), QStringLiteral("7.00"));
+        }
+    }
+
+    // A lesson with the keyboard alone: Ctrl+PgDn through the pages (also
+    // from a grid), type-ahead in the closure lists, Enter to exchange, a
+    // shock typed in place, and Enter on method 5 to solve.
+    void lessonWithTheKeyboardAlone() {
+        TPagesFixture f;
+        f.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        const auto tabTo = [&f](QWidget* target) {
+            for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) {
+                f.Press(Qt::Key_Tab);
+            }
+            return QApplication::focusWidget() == target;
+        };
+        f.Form->WelcomeMemo->setFocus();
+        for (int page : {piData, piTableau, piClosure}) {
+            f.Press(Qt::Key_PageDown, Qt::ControlModifier);
+            QCOMPARE(f.CurrentPage(), page);
+        }
+        QVERIFY(tabTo(f.Closure()->EndoListBox()));
+        f.Type("C"); // the case as typed first, then any case
+        QCOMPARE(f.Closure()->EndoListVariable(f.Closure()->EndoListBox()->currentRow()),
+                 kv::FindVariable("c"));
+        QVERIFY(tabTo(f.Closure()->ExoListBox()));
+        f.Type("cR");
+        QCOMPARE(f.Closure()->ExoListVariable(f.Closure()->ExoListBox()->currentRow()),
+                 kv::FindVariable("cR"));
+        f.Press(Qt::Key_Return);
+        QVERIFY(f.E().Closure.Endo(kv::FindVariable("cR")));
+        QVERIFY(!f.E().Closure.Endo(kv::FindVariable("c")));
+
+        f.Press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(f.CurrentPage(), int(piShocks));
+        TGrid* shocks = f.Shocks()->ExoTable();
+        QVERIFY(tabTo(shocks) || shocks->isAncestorOf(QApplication::focusWidget()));
+        while (f.E().Closure.ExoList(shocks->ActiveRow()) != kv::FindVariable("t2")) {
+            const int row = shocks->ActiveRow();
+            f.Press(Qt::Key_Down);
+            QVERIFY(shocks->ActiveRow() == row + 1);
+        }
+        f.Type("-10");
+        f.Press(Qt::Key_Return);
+        QCOMPARE(f.E().ShockVec(kv::FindVariable("t2")), -10.0);
+        // From the grid, Ctrl+PgDn changes the page as well.
+        f.Press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(f.CurrentPage(), int(piSolve));
+        QVERIFY(tabTo(f.Solve()->SolveRadio(1)));
+        for (int k = 2; k <= 5; ++k) {
+            f.Press(Qt::Key_Down);
+        }
+        QVERIFY(f.Solve()->SolveRadio(5)->isChecked());
+        f.Press(Qt::Key_Return);
+        QCOMPARE(f.E().Solutions.Count, 1);
+        QCOMPARE(int(f.E().Solutions.Items(1).Method), 5);
+        QCOMPARE(f.Dialogs.size(), 1);
+        QVERIFY(f.Dialogs[0].Text.startsWith(QStringLiteral("Computation Successful")));
     }
 };
 

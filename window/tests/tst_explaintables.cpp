@@ -6,6 +6,7 @@
 #include "../../frame/tests/modalwatch.h"
 #include "../../output/tests/savedtext.h"
 #include "celltext.h"
+#include "colmovedlg.h"
 #include "decimalsep.h"
 #include "equationsdialog.h"
 #include "pagesfixture.h"
@@ -125,6 +126,32 @@ class TestExplainTables : public QObject {
     }
 
 private slots:
+    // The menu key on a result opens the solution's menu over the cell; its
+    // last command is the column dialog of a click on the heading.
+    void columnDialogFromTheKeyboard() {
+        TPagesFixture f;
+        f.SolveWith(1, QStringLiteral("A"));
+        f.SolveWith(1, QStringLiteral("B"));
+        QVERIFY(f.GoTo(piResults));
+        TGrid* grid = f.Results()->ResultsTable();
+        grid->setFocus();
+        grid->SetActiveCell(3, 1);
+        int asked = 0;
+        f.Results()->ColumnDialog = [&asked] {
+            ++asked;
+            return int(TColMoveDlg::crMoveRight);
+        };
+        QTimer::singleShot(50, [] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                QTest::keyClick(menu, Qt::Key_M);
+            }
+        });
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QApplication::sendEvent(grid, &menuKey);
+        QTRY_COMPARE(asked, 1);
+        QCOMPARE(f.ResultTitles(), (QStringList{"B", "A"}));
+    }
+
     // The contributions of the two shocks add up to each variable's result,
     // which is the Results page's, and each shocked variable's own row is
     // its shock alone.

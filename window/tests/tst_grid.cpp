@@ -1,6 +1,7 @@
 // The grid infrastructure with fixed headings, as the Tableau, Shocks and
 // Results pages use it: headings that stay in view, clicks on them, cell
 // styles, lines and the numeric editor with another range.
+#include "cellcolours.h"
 #include "grid.h"
 
 #include <QHeaderView>
@@ -183,6 +184,28 @@ private slots:
         const QRect cell = grid->CellRect(5, 4);
         const QColor inside = image.pixelColor(cell.left() + 2, cell.top() + 2);
         QCOMPARE(inside, grid->Colours().Background);
+    }
+
+    // While the grid has the focus its active cell is framed in the
+    // palette's text colour, a non-editable cell too; without the focus it
+    // is not.
+    void focusFramesTheActiveCell() {
+        grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+        grid->SetActiveCell(5, 4);
+        const QRect cell = grid->CellRect(5, 4);
+        const QColor text = grid->palette().color(QPalette::WindowText);
+        const auto frame = [&] {
+            return grid->viewport()->grab().toImage().pixelColor(cell.center().x(), cell.top() + 1);
+        };
+        grid->clearFocus();
+        QVERIFY(frame() != text);
+        grid->activateWindow();
+        grid->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+        QTRY_VERIFY(grid->hasFocus());
+        QCOMPARE(frame(), text);
+        QVERIFY(ContrastRatio(text, grid->CellColours(5, 4).Background) >= 3.0);
     }
 };
 

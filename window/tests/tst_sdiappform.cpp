@@ -6,6 +6,7 @@
 #include "screenfont.h"
 #include "vkdebuginfo.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -217,6 +218,12 @@ private slots:
                 QCOMPARE(f.CurrentPage(), from);
             }
             changePage(f, how, to);
+            // A screen reader hears the page now shown: the tab bar's name
+            // is set, which tells it of the change.
+            QTabBar* tabs = f.Form->Notebook1->tabBar();
+            QCOMPARE(tabs->accessibleName(), f.Form->Notebook1->tabText(to));
+            QCOMPARE(QAccessible::queryAccessibleInterface(tabs)->text(QAccessible::Name),
+                     f.Form->Notebook1->tabText(to));
             QCOMPARE(f.CurrentPage(), to);
             QVERIFY(f.Form->PagePrepared(to));
             QCOMPARE(f.Form->StatusText(), PressF1);
