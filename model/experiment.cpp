@@ -19,6 +19,7 @@ void TExperiment::Reset() {
     Solutions = TSolutionStore{};
     BuildTableau(BaseData, Tableau);
     Title = "Sim 1";
+    Method = 1;
     Exercise.reset();
     changed(chAll);
 }
@@ -56,6 +57,9 @@ void TExperiment::Assign(const TExperimentState& state, unsigned parts) {
     if (parts & chExercise) {
         Exercise = state.Exercise;
     }
+    if (parts & chMethod) {
+        Method = state.Method;
+    }
     changed(parts);
 }
 
@@ -91,6 +95,13 @@ void TExperiment::SetShock(Variable v, double value) {
 void TExperiment::SetTitle(const std::string& title) {
     Title = title;
     changed(chTitle);
+}
+
+void TExperiment::SetMethod(SolutionMethod method) {
+    if (method >= 1 && method <= 5 && method != Method) {
+        Method = method;
+        changed(chMethod);
+    }
 }
 
 void TExperiment::SetExercise(std::optional<TExercise> exercise) {
@@ -192,6 +203,7 @@ unsigned DifferingParts(const TExperimentState& a, const TExperimentState& b) {
     parts |= a.Solutions == b.Solutions ? 0u : chSolutions;
     parts |= a.Title == b.Title ? 0u : chTitle;
     parts |= a.Exercise == b.Exercise ? 0u : chExercise;
+    parts |= a.Method == b.Method ? 0u : chMethod;
     return parts;
 }
 

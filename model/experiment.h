@@ -27,7 +27,8 @@ enum TChange : unsigned {
     chNewData = 1u << 5,
     chTitle = 1u << 6,
     chExercise = 1u << 7, // the exercise and its answers
-    chAll = (1u << 8) - 1,
+    chMethod = 1u << 8,   // the method the next solve uses
+    chAll = (1u << 9) - 1,
 };
 
 // What the experiment holds apart from the tableau, which it derives from the
@@ -41,6 +42,7 @@ struct TExperimentState {
     TSolutionStore Solutions;
     std::string Title; // the title the next solution is stored under
     std::optional<TExercise> Exercise;
+    SolutionMethod Method = 1; // the method chosen for the next solve (1..5)
 
     bool operator==(const TExperimentState&) const = default;
 };
@@ -57,7 +59,7 @@ public:
 
     // The defaults: the default database derived, NewData a copy of it, the
     // default closure, zero shocks, no solutions, the tableau built and the
-    // title "Sim 1".
+    // title "Sim 1" and method 1.
     TExperiment();
 
     // Called with the changed parts after every operation below.
@@ -84,6 +86,8 @@ public:
     int Exchange(int k, int j);
     void SetShock(Variable v, double value);
     void SetTitle(const std::string& title);
+    // The method chosen for the next solve (1..5; another number is ignored).
+    void SetMethod(SolutionMethod method);
     // Replaces the exercise (none: the experiment is no exercise).
     void SetExercise(std::optional<TExercise> exercise);
     // Records the answer to question id of the exercise (it must have one),

@@ -83,6 +83,15 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
         }
     });
     Doc().OnChange(this, kv::chTitle, [this] { showTitle(); });
+    Doc().OnChange(this, kv::chMethod, [this] { showMethod(); });
+}
+
+void TSolvePage::showMethod() {
+    const int method = Doc().Experiment().Method;
+    FSolutionMethod = static_cast<unsigned short>(method);
+    if (QRadioButton* radio = SolveRadio(method); radio && !radio->isChecked()) {
+        radio->setChecked(true);
+    }
 }
 
 void TSolvePage::showTitle() {
@@ -107,8 +116,8 @@ void TSolvePage::Prepare() {
     const int W = FLayoutWidth > 0 ? FLayoutWidth : window()->width();
     const int B = m.BaseHeight;
 
-    FSolutionMethod = 1;
-    FRadios[0]->setChecked(true);
+    // The experiment's method: 1 until another is chosen (or read from a file).
+    showMethod();
     showTitle();
     SizeTitlePanel(FPanel);
     placeTitlePanel();
@@ -174,6 +183,8 @@ bool TSolvePage::eventFilter(QObject* object, QEvent* event) {
 void TSolvePage::SolveRadio5Click(int tag) {
     if (tag >= 1 && tag <= 5) {
         FSolutionMethod = static_cast<unsigned short>(tag);
+        // Kept with the experiment, in its file and its recovery copy.
+        Doc().SetMethod(tag);
     }
 }
 

@@ -49,6 +49,7 @@ protected:
 private:
     void placeTitlePanel();
     void showTitle();
+    void showMethod();
     void commitTitle();
 
     unsigned short& FSolutionMethod;
