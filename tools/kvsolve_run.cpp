@@ -7,6 +7,7 @@
 #include "equations.h"
 #include "equationsource.h"
 #include "experimentfile.h"
+#include "kvsolve_compare.h"
 #include "kvsolve_mark.h"
 #include "model.h"
 
@@ -571,8 +572,9 @@ struct TRunOptions {
     std::vector<int> Steps;
     bool Explain;
     bool Equations;
-    std::string File;        // the experiment file; empty: the default experiment
-    kv::TSolveOptions Solve; // the check file of --tem, none without
+    std::string File;                   // the experiment file; empty: the default experiment
+    kv::TSolveOptions Solve;            // the check file of --tem, none without
+    std::optional<std::string> Compare; // --compare: the base solution's title
 };
 
 // The page a saved experiment opens on in the window: Results.
@@ -598,6 +600,17 @@ int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
         E.Assign(read.State);
     }
     const kv::TSolutionStore stored = E.Solutions;
+    std::optional<nlohmann::ordered_json> differences;
+    if (o.Compare) {
+        std::string why;
+        differences = DifferencesJson(stored, *o.Compare, why);
+        if (!differences) {
+            err << "kvsolve: --compare " << Quoted(*o.Compare) << fileNote << ": "
+                << kv::PrintableText(why) << '\n';
+            doc = {{"file", file}, {"status", "no_base"}, {"error", why}};
+            return ExitUsage;
+        }
+    }
     if (!o.Save.empty() && E.Solutions.Count >= kv::MaxSolutions) {
         err << "kvsolve: --save " << Quoted(o.Save) << ": the experiment" << fileNote << " holds "
             << kv::MaxSolutions << " solutions already, so the new one cannot be stored\n";
@@ -680,6 +693,9 @@ int SolveExperiment(const TRunOptions& o, std::ostream& out, std::ostream& err,
             if (!file.empty()) {
                 doc["file"] = file;
                 doc["stored_solutions"] = StoredSolutionsJson(stored, E.SolveOptions);
+            }
+            if (differences) {
+                doc["differences"] = *differences;
             }
             if (unreliable) {
                 doc["warning"] = warning;
@@ -783,6 +799,7 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool explain = false;
     bool equations = false;
     std::vector<std::string> marks;
+    std::string compare;
     app.set_version_flag("--version",
                          std::string("kvsolve " WINVELMAR_VERSION "\n" WINVELMAR_LICENCE),
                          "Print the version and the licence, then stop");
@@ -831,6 +848,10 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
                  "json: add every equation's terms, each variable's coefficient in the initial "
                  "and the updated database and their average, times its result, and the "
                  "residual (\"equations\")");
+    app.add_option("--compare", compare,
+                   "TITLE - json, with --experiment: add every other stored solution's "
+                   "differences from the stored solution titled TITLE, in percentage points and "
+                   "in per cent of its levels (\"differences\")");
     app.add_option("--mark", marks,
                    "FILE... - mark the answers of handed-in exercise files, each against its "
                    "own experiment solved again with the exercise's method: one entry per file "
@@ -921,7 +942,8 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     for (const auto& [flag, given] :
          {std::pair{"--decompose", decompose}, std::pair{"--steps", !steps.empty()},
-          std::pair{"--explain", explain}, std::pair{"--equations", equations}}) {
+          std::pair{"--explain", explain}, std::pair{"--equations", equations},
+          std::pair{"--compare", app.count("--compare") > 0}}) {
         if (given && format != "json") {
             err << "kvsolve: " << flag << ": only with --format json\n";
             return ExitUsage;
@@ -933,6 +955,11 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 << MaxEulerSteps << '\n';
             return ExitUsage;
         }
+    }
+    if (app.count("--compare") > 0 && experiments.empty()) {
+        err << "kvsolve: --compare: compares the stored solutions of an experiment file; give "
+               "it with --experiment FILE\n";
+        return ExitUsage;
     }
     if (experiments.size() > 1 && format != "json") {
         err << "kvsolve: --experiment: several experiment files need --format json (one JSON "
@@ -965,7 +992,10 @@ int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostr
                     format,    updatedData, listVariables,
                     save,      decompose,   steps,
                     explain,   equations,   {},
-                    {tem}};
+                    {tem},     {}};
+    if (app.count("--compare") > 0) {
+        run.Compare = compare;
+    }
     if (experiments.empty()) {
         nlohmann::ordered_json doc;
         const int status = SolveExperiment(run, out, err, doc);

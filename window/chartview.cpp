@@ -3,6 +3,7 @@
 #include "celltext.h"
 #include "experimentdoc.h"
 #include "outputcommands.h"
+#include "pagetables.h"
 #include "printertextoutput.h"
 #include "workarea.h"
 
@@ -32,6 +33,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QSvgGenerator>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -70,7 +72,10 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     }
     FChart = new QChart;
     FChart->setAnimationOptions(QChart::NoAnimation);
-    connect(FChart, &QChart::plotAreaChanged, this, [this] { fitCategoryLabels(); });
+    connect(FChart, &QChart::plotAreaChanged, this, [this] {
+        fitCategoryLabels();
+        fitLegendLabels();
+    });
     FView = new QChartView(FChart, this);
     FView->setObjectName(QStringLiteral("ResultsChart"));
     FView->setRenderHint(QPainter::Antialiasing);
@@ -80,11 +85,32 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
                      QStringLiteral("Convergence")});
     FSolution = new QComboBox(this);
     FSolution->setObjectName(QStringLiteral("ChartSolution"));
+    // The convergence chart's variable, in a list of its own.
+    FVariable = new QComboBox(this);
+    FVariable->setObjectName(QStringLiteral("ConvergenceVariable"));
+    FVariable->setAccessibleName(tr("Variable of the convergence chart"));
+    FVariable->setStatusTip(tr("The variable whose Euler results the convergence chart draws"));
+    for (Variable v = 1; v <= NumVars; ++v) {
+        FVariable->addItem(QString::fromStdString(VarName(v)), v);
+        FVariable->setItemData(v - 1, QString::fromStdString(VarDesc(v)), Qt::ToolTipRole);
+    }
+    FVariable->hide();
+    FVariablesButton = new QToolButton(this);
+    FVariablesButton->setObjectName(QStringLiteral("VariablesButton"));
+    FVariablesButton->setText(tr("&Variables"));
+    FVariablesButton->setAccessibleName(tr("Variables"));
+    FVariablesButton->setStatusTip(tr("Shows or hides the list of variables beside the chart"));
+    FVariablesButton->setCheckable(true);
+    FVariablesButton->setChecked(true);
+    connect(FVariablesButton, &QToolButton::toggled, this,
+            [this](bool shown) { FList->setVisible(shown); });
     // The choices above, the variables in a narrow list beside the chart,
     // which takes the rest of the width.
     auto* choices = new QHBoxLayout;
+    choices->addWidget(FVariablesButton);
     choices->addWidget(FKind);
     choices->addWidget(FSolution);
+    choices->addWidget(FVariable);
     choices->addStretch();
     auto* body = new QHBoxLayout;
     body->addWidget(FList, 0);
@@ -100,10 +126,9 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
             Rebuild();
         }
     });
-    connect(FList, &QListWidget::currentRowChanged, this, [this] {
-        if (Kind() == ckConvergence) {
-            Rebuild();
-        }
+    connect(FVariable, &QComboBox::activated, this, [this] {
+        FVariableChosen = true;
+        Rebuild();
     });
     SetChosenVariables(DefaultChartVariables());
     connect(FList, &QListWidget::itemChanged, this, [this] { Rebuild(); });
@@ -181,11 +206,61 @@ int TResultsChartView::Solution() const {
 }
 
 kv::Variable TResultsChartView::ConvergenceVariable() const {
-    if (const QListWidgetItem* item = FList->currentItem()) {
-        return item->data(Qt::UserRole).toInt();
+    return FVariable->currentData().toInt();
+}
+
+void TResultsChartView::SetConvergenceVariable(kv::Variable v) {
+    if (v >= 1 && v <= NumVars) {
+        FVariable->setCurrentIndex(v - 1);
+        FVariableChosen = true;
+        Rebuild();
     }
-    const auto vars = ChosenVariables();
-    return vars.empty() ? 1 : vars.front();
+}
+
+void TResultsChartView::SetVariableListFolded(bool folded) {
+    FVariablesButton->setChecked(!folded);
+}
+
+bool TResultsChartView::VariableListFolded() const {
+    return !FVariablesButton->isChecked();
+}
+
+QStringList TResultsChartView::LegendLabels() const {
+    QStringList labels;
+    for (QLegendMarker* marker : FChart->legend()->markers()) {
+        labels << marker->label();
+    }
+    return labels;
+}
+
+void TResultsChartView::fitLegendLabels() {
+    const QList<QLegendMarker*> markers = FChart->legend()->markers();
+    if (markers.isEmpty() || markers.size() != FLegendNames.size()) {
+        return;
+    }
+    // The legend below the chart shares its width among the entries; each
+    // entry's marker takes about two characters beside its text.
+    const QFontMetrics metrics(FChart->legend()->font());
+    const int count = int(markers.size());
+    const int room = std::max(4 * metrics.averageCharWidth(),
+                              int(FChart->size().width()) / count - 4 * metrics.averageCharWidth());
+    QStringList labels;
+    for (const QString& name : FLegendNames) {
+        labels << metrics.elidedText(name, Qt::ElideMiddle, room);
+    }
+    // Two alike (equal titles, or shortened alike): numbered by their column.
+    for (int i = 0; i < count; ++i) {
+        if (labels.count(labels[i]) > 1 || FLegendNames.count(FLegendNames[i]) > 1) {
+            const QString number = QStringLiteral("%1. ").arg(i + 1);
+            labels[i] = number + metrics.elidedText(FLegendNames[i], Qt::ElideMiddle,
+                                                    room - metrics.horizontalAdvance(number));
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (markers[i]->label() != labels[i]) {
+            markers[i]->setLabel(labels[i]);
+        }
+    }
 }
 
 void TResultsChartView::fillSolutions() {
@@ -212,9 +287,12 @@ void TResultsChartView::Rebuild() {
     FStale = false;
     fillSolutions();
     FSolution->setEnabled(Kind() != ckResults);
+    FVariable->setVisible(Kind() == ckConvergence);
     clearChart();
     FData = {};
     FConvergence = {};
+    FLegendNames.clear();
+    FLegendNotes.clear();
     switch (Kind()) {
     case ckDecomposition:
         buildDecomposition();
@@ -228,6 +306,19 @@ void TResultsChartView::Rebuild() {
     }
     applyLook();
     fitCategoryLabels();
+    // The legend's entries: shortened where there is no room for them, the
+    // whole name and its note in a tooltip.
+    const QList<QLegendMarker*> markers = FChart->legend()->markers();
+    for (int i = 0; i < markers.size() && i < FLegendNotes.size(); ++i) {
+        connect(markers[i], &QLegendMarker::hovered, this, [this, i](bool on) {
+            if (on && i < FLegendNotes.size()) {
+                QToolTip::showText(QCursor::pos(), FLegendNotes[i], FView);
+            } else {
+                QToolTip::hideText();
+            }
+        });
+    }
+    fitLegendLabels();
 }
 
 void TResultsChartView::fitCategoryLabels() {
@@ -277,6 +368,8 @@ void TResultsChartView::buildDecomposition() {
             (s.Values[i] < 0 ? lows[i] : highs[i]) += s.Values[i];
         }
         series->append(set);
+        FLegendNames << s.Label;
+        FLegendNotes << s.Label;
     }
     for (size_t i = 0; i < lows.size(); ++i) {
         low = std::min({low, lows[i], FData.Totals[i]});
@@ -285,6 +378,8 @@ void TResultsChartView::buildDecomposition() {
     FChart->addSeries(series);
     auto* total = new QScatterSeries;
     total->setName(QStringLiteral("Total (the result)"));
+    FLegendNames << total->name();
+    FLegendNotes << total->name();
     total->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     total->setMarkerSize(11);
     total->setColor(palette().color(QPalette::Text));
@@ -333,7 +428,6 @@ void TResultsChartView::buildConvergence() {
         return;
     }
     const TSolution& sol = S.Items(k);
-    const Variable v = ConvergenceVariable();
     if (FConvergenceOf != sol.Inputs || !FConvergenceRuns) {
         try {
             FConvergenceRuns = SolutionConvergence(sol, FDoc.Experiment().SolveOptions);
@@ -345,6 +439,10 @@ void TResultsChartView::buildConvergence() {
             return;
         }
     }
+    if (!FVariableChosen) {
+        FVariable->setCurrentIndex(MostMovedVariable(*FConvergenceRuns) - 1);
+    }
+    const Variable v = ConvergenceVariable();
     FConvergence = ConvergenceChartData(sol, *FConvergenceRuns, v);
     auto* euler = new QLineSeries;
     euler->setName(QStringLiteral("Euler"));
@@ -375,6 +473,8 @@ void TResultsChartView::buildConvergence() {
     for (QXYSeries* s : {static_cast<QXYSeries*>(euler), static_cast<QXYSeries*>(extra),
                          static_cast<QXYSeries*>(own)}) {
         FChart->addSeries(s);
+        FLegendNames << s->name();
+        FLegendNotes << s->name();
         connect(s, &QXYSeries::hovered, this, [this](const QPointF& p, bool on) {
             if (on) {
                 QString steps = p.x() > 0 ? QStringLiteral("%1 steps").arg(std::lround(1 / p.x()))
@@ -399,7 +499,13 @@ void TResultsChartView::buildConvergence() {
         s->attachAxis(y);
     }
     FChart->legend()->setAlignment(Qt::AlignBottom);
-    FChart->setTitle(QStringLiteral("Convergence: ") + FConvergence.Title);
+    QString title = QStringLiteral("Convergence: ") + FConvergence.Title;
+    if (FConvergence.Unchanged) {
+        //: Under the convergence chart's title, for a flat line at zero.
+        title += QLatin1Char('\n') + tr("%1: this variable does not change in this solution")
+                                         .arg(QString::fromStdString(VarName(v)));
+    }
+    FChart->setTitle(title);
 }
 
 QValueAxis* TResultsChartView::valueAxis(double low, double high) const {
@@ -421,7 +527,8 @@ void TResultsChartView::showBarTip(bool on, int index, QBarSet* set) {
         return;
     }
     const TChartSeries& s = FData.Series[k];
-    QString text = set->label() + QStringLiteral("\n") + FData.Categories.value(index) +
+    // The whole name, also where the legend shortens it.
+    QString text = s.Label + QStringLiteral("\n") + FData.Categories.value(index) +
                    QStringLiteral(" = ") + ChartNumber(s.Values[size_t(index)]);
     if (Kind() == ckResults && s.Exogenous[size_t(index)]) {
         text += QStringLiteral(" (exogenous)");
@@ -430,10 +537,15 @@ void TResultsChartView::showBarTip(bool on, int index, QBarSet* set) {
 }
 
 void TResultsChartView::buildResults() {
-    FData = ResultsChartData(FDoc.Experiment().Solutions, ChosenVariables());
+    const TSolutionStore& S = FDoc.Experiment().Solutions;
+    FData = ResultsChartData(S, ChosenVariables());
     auto* series = new QBarSeries;
     double low = 0;
     double high = 0;
+    for (int k = 1; k <= S.Count; ++k) {
+        FLegendNames << QString::fromStdString(S.Items(k).Soltitle);
+        FLegendNotes << SolutionNote(S.Items(k));
+    }
     for (const TChartSeries& s : FData.Series) {
         auto* set = new QBarSet(s.Label);
         for (size_t i = 0; i < s.Values.size(); ++i) {
@@ -475,7 +587,6 @@ void TResultsChartView::buildResults() {
     series->attachAxis(x);
     series->attachAxis(y);
     FChart->legend()->setAlignment(Qt::AlignBottom);
-    FChart->legend()->setShowToolTips(true);
     FChart->setTitle(QStringLiteral("Results"));
 }
 
@@ -508,6 +619,11 @@ void TResultsChartView::showEvent(QShowEvent* event) {
         Rebuild();
     }
     QWidget::showEvent(event);
+}
+
+void TResultsChartView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitLegendLabels();
 }
 
 void TResultsChartView::changeEvent(QEvent* event) {

@@ -476,7 +476,21 @@ void TGrid::SetColWidth(int c, int w) {
     applyColWidth(c, needed);
 }
 
+void TGrid::SetColWidthLimit(int c, int limit) {
+    if (c < 0) {
+        return;
+    }
+    if (static_cast<int>(FColLimits.size()) <= c) {
+        FColLimits.resize(static_cast<std::size_t>(c) + 1, 0);
+    }
+    FColLimits[static_cast<std::size_t>(c)] = limit;
+    fitColumns();
+}
+
 void TGrid::applyColWidth(int c, int w) {
+    if (c < static_cast<int>(FColLimits.size()) && FColLimits[static_cast<std::size_t>(c)] > 0) {
+        w = std::min(w, FColLimits[static_cast<std::size_t>(c)]);
+    }
     if (FModel && FModel->FixedCols() > 0 && c == 0) {
         if (verticalHeader()->width() != w) {
             verticalHeader()->setFixedWidth(w);

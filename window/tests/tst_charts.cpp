@@ -124,8 +124,9 @@ private slots:
         QCOMPARE(BarTexts(chart), GridTexts(f, chart->ChosenVariables()));
 
         // F1 on the chart view asks for its own topic.
-        chart->VariableList()->setFocus();
-        QTest::keyClick(chart->VariableList(), Qt::Key_F1);
+        QWidget* kindBox = chart->findChild<QComboBox*>(QStringLiteral("ChartKind"));
+        kindBox->setFocus();
+        QTest::keyClick(kindBox, Qt::Key_F1);
         QCOMPARE(f.Topics.value(f.Topics.size() - 1), TResultsPage::ChartsHelpContext);
 
         // Hidden again by the button; the grid stays.
@@ -166,8 +167,38 @@ private slots:
         QTest::keyClick(kind, Qt::Key_Down);
         QCOMPARE(chart->Kind(), TResultsChartView::ckConvergence);
         const kv::Variable cpi = kv::FindVariable("cpi");
-        chart->VariableList()->setCurrentRow(cpi - 1);
         chart->SetSolution(1);
+        // First the variable whose Euler results spread most over the runs.
+        QComboBox* variable = chart->ConvergenceVariableBox();
+        QVERIFY(variable->isVisible());
+        const kv::TConvergence runs =
+            kv::SolutionConvergence(f.E().Solutions.Items(1), f.E().SolveOptions);
+        kv::Variable widest = 1;
+        double widestRange = -1;
+        for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
+            std::vector<double> values;
+            for (int k = 1; k <= kv::ConvergenceRuns; ++k) {
+                values.push_back((*runs.Euler(k))(v));
+            }
+            const auto [low, high] = std::minmax_element(values.begin(), values.end());
+            if (*high - *low > widestRange) {
+                widestRange = *high - *low;
+                widest = v;
+            }
+        }
+        QCOMPARE(chart->ConvergenceVariable(), widest);
+        QVERIFY(!chart->ConvergenceData().Unchanged);
+        // An exogenous variable not shocked: a flat line at zero, said.
+        const kv::Variable t1 = kv::FindVariable("t1");
+        variable->setFocus();
+        QTest::keyClick(variable, Qt::Key_Home);
+        QTest::keyClicks(variable, "t1");
+        QCOMPARE(chart->ConvergenceVariable(), t1);
+        QVERIFY(chart->ConvergenceData().Unchanged);
+        QVERIFY2(
+            chart->Chart()->title().contains("t1: this variable does not change in this solution"),
+            qPrintable(chart->Chart()->title()));
+        chart->SetConvergenceVariable(cpi);
         const kv::TConvergenceChartData& conv = chart->ConvergenceData();
         QCOMPARE(int(conv.Euler.size()), 7);
         QCOMPARE(conv.Euler[2].InverseSteps, 0.25);
@@ -291,13 +322,18 @@ private slots:
 
         const QDateTime now(QDate(2026, 3, 4), QTime(10, 20));
         TOutputEnvironment env;
-        env.RunDialog = [](QDialog&, const QString&) { return true; };
+        const QString pdf = f.Dir.filePath(QStringLiteral("chart.pdf"));
+        QPrinter* printer = nullptr;
+        // The file named in the print dialog.
+        env.RunDialog = [&printer, pdf](QDialog&, const QString&) {
+            printer->setOutputFileName(pdf);
+            return true;
+        };
         env.PrinterInstalled = [] { return true; };
         env.Now = [now] { return now; };
         TOutputCommands commands(env);
-        const QString pdf = f.Dir.filePath(QStringLiteral("chart.pdf"));
+        printer = &commands.Printer();
         commands.Printer().setOutputFormat(QPrinter::PdfFormat);
-        commands.Printer().setOutputFileName(pdf);
         commands.PrintPicture(
             [chart](QPrinter& printer, const QString& header) { chart->Print(printer, header); });
         const kvtest::PdfText text = kvtest::ReadPdfText(pdf);
