@@ -81,6 +81,9 @@ protected:
 private:
     void tabClosureResize();
     void checkClosure();
+    // Selects, and scrolls to, the variables whose lists changed since the
+    // closure last shown, where one pair was exchanged.
+    void selectExchanged();
 
     QWidget* FInstPanel;
     QWidget* FCheckPanel;
@@ -96,4 +99,5 @@ private:
     QListWidget* FEndoList;
     QListWidget* FExoList;
     int FItemHeight = 0;
+    kv::TClosure FShownClosure;
 };
