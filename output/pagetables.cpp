@@ -32,7 +32,8 @@ TPageTable BaseDataPageTable(const TExperiment& E) {
                 const bool entered =
                     r >= 1 && r <= DataRows && c >= 1 && c <= DataCols && EditMask(r, c);
                 return entered ? TCellRole::Entry : TCellRole::Number;
-            }};
+            },
+            {}};
 }
 
 TPageTable TableauPageTable(const TExperiment& E) {
@@ -55,7 +56,8 @@ TPageTable ShocksPageTable(const TExperiment& E) {
             QString(),
             1,
             1,
-            [](int r, int c) { return c == 1 && r >= 1 ? TCellRole::Entry : TCellRole::Name; }};
+            [](int r, int c) { return c == 1 && r >= 1 ? TCellRole::Entry : TCellRole::Name; },
+            {}};
 }
 
 namespace {
@@ -181,6 +183,7 @@ TPageTable UpdatedDataPageTable(const TExperiment& E) {
             TPageTexts::tr("Updated Data"),
             0,
             0,
+            {},
             {}};
 }
 
@@ -232,7 +235,8 @@ TPageTable DecompositionTable(const TSolution& sol) {
             TPageTexts::tr("Contributions to %1").arg(QString::fromStdString(sol.Soltitle)),
             1,
             1,
-            ExplanationRole};
+            ExplanationRole,
+            {}};
 }
 
 TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
@@ -389,7 +393,7 @@ TEquationsTable EquationsTable(const TEquationsView& view) {
         }
         return c == EquationsColumns - 1 ? TCellRole::Name : TCellRole::Number;
     };
-    result.Table = {rows, EquationsColumns, rule, view.Title, 1, 1, role};
+    result.Table = {rows, EquationsColumns, rule, view.Title, 1, 1, role, {}};
     return result;
 }
 

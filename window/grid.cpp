@@ -120,6 +120,11 @@ QVariant TGridModel::cellData(int r, int c, int role) const {
     }
     case Qt::BackgroundRole:
         return style.Background.isValid() ? QVariant(style.Background) : QVariant();
+    case Qt::AccessibleDescriptionRole: {
+        // The note a tooltip shows (a heading's method), for a screen reader.
+        const QString note = CellNote(r, c);
+        return note.isEmpty() ? QVariant() : QVariant(note);
+    }
     default:
         return {};
     }

@@ -8,21 +8,31 @@
 #include "experimentdoc.h"
 #include "outputcommands.h"
 #include "pagesfixture.h"
+#include "pagetables.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -73,6 +83,42 @@ QStringList GridTexts(const TPagesFixture& f, const std::vector<kv::Variable>& v
         texts << row.join(QLatin1Char('|'));
     }
     return texts;
+}
+
+// Right-clicks the heading of results column k and chooses the item named
+// action from its menu.
+void ChooseFromHeadingMenu(TPagesFixture& f, int k, const QString& action) {
+    TGrid* grid = f.Results()->ResultsTable();
+    QHeaderView* header = grid->horizontalHeader();
+    const int section = k - grid->GridModel()->FixedCols();
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    bool chosen = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* item : menu->actions()) {
+            if (item->objectName() == action) {
+                menu->setActiveAction(item);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+            }
+        }
+        if (!chosen) {
+            menu->close();
+        }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &click);
+    QVERIFY(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
+    QVERIFY2(chosen, qPrintable(action));
+}
+
+// A number of the grid, without the '#' of an exogenous value.
+double GridNumber(const QString& text) {
+    bool ok = false;
+    const double value = QString(text).remove(QLatin1Char('#')).toDouble(&ok);
+    return ok ? value : std::nan("");
 }
 
 } // namespace
@@ -341,6 +387,127 @@ private slots:
         QCOMPARE(text.Pages.size(), 1);
         QVERIFY(text.Pages[0].contains(kv::PrintoutHeader(now).trimmed()));
         QVERIFY(text.Pages[0].contains(QStringLiteral("M4")));
+    }
+
+    // Compare with this solution, from a heading's menu: the other columns
+    // show their differences from the base, as subtracted here from the
+    // stored results; Per cent likewise; what is printed says so; Show
+    // Values and the base's deletion end it.
+    void comparisonShowsDifferencesFromTheBase() {
+        TPagesFixture f;
+        SolveT2(f, {1, 2, 5});
+        const QStringList titles = f.ResultTitles();
+        QStringList before;
+        for (int r = 0; r <= kv::NumVars; ++r) {
+            before << f.ResultText(r, 1) + '|' + f.ResultText(r, 2) + '|' + f.ResultText(r, 3);
+        }
+        // The heading names the method that made the solution.
+        const QAbstractItemModel* model = f.Results()->ResultsTable()->model();
+        const int fixed = f.Results()->ResultsTable()->GridModel()->FixedCols();
+        QVERIFY2(
+            model->headerData(3 - fixed, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                .toString()
+                .startsWith("M5: solved by Euler 8-16-32 extrapolation"),
+            qPrintable(model->headerData(3 - fixed, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                           .toString()));
+
+        ChooseFromHeadingMenu(f, 2, QStringLiteral("CompareAction"));
+        QCOMPARE(f.Results()->ComparisonBase(), 2);
+        QCOMPARE(f.ResultTitles(), (QStringList{"M1 - M2", "M2 (base)", "M5 - M2"}));
+        QVERIFY(f.Results()->PointsButton()->isVisible());
+        const kv::TSolutionStore& S = f.E().Solutions;
+        const kv::Variable delB = kv::FindVariable("delB");
+        for (kv::Variable r = 1; r <= kv::NumVars; ++r) {
+            const double base = S.Items(2).SolValue(r);
+            QCOMPARE(f.ResultText(r, 2), before[r].section('|', 1, 1));
+            for (int k : {1, 3}) {
+                QVERIFY2(std::abs(GridNumber(f.ResultText(r, k)) -
+                                  (S.Items(k).SolValue(r) - base)) <= 0.5e-3 + 1e-9,
+                         qPrintable(f.ResultText(r, k)));
+            }
+            // The differences add up: (M5 - M2) - (M1 - M2) is M5 - M1.
+            QVERIFY(std::abs(GridNumber(f.ResultText(r, 3)) - GridNumber(f.ResultText(r, 1)) -
+                             (GridNumber(before[r].section('|', 2, 2)) -
+                              GridNumber(before[r].section('|', 0, 0)))) <= 2e-3);
+        }
+        const std::optional<kv::TPageTable> points = f.Form->CurrentPageTable();
+        QVERIFY(points);
+        QCOMPARE(points->PrintTitle,
+                 QStringLiteral("Simulation Results: differences from M2 (value - base)"));
+
+        QTest::mouseClick(f.Results()->PercentButton(), Qt::LeftButton);
+        QCOMPARE(f.Results()->DifferenceKind(), kv::TDifferenceKind::Percent);
+        QCOMPARE(f.ResultText(0, 3), QStringLiteral("M5 vs M2 (%)"));
+        for (kv::Variable r = 1; r <= kv::NumVars; ++r) {
+            const double base = S.Items(2).SolValue(r);
+            const double value = S.Items(3).SolValue(r);
+            const double expected = r == delB ? value - base : 100 * (value - base) / (100 + base);
+            QVERIFY2(std::abs(GridNumber(f.ResultText(r, 3)) - expected) <= 0.5e-3 + 1e-9,
+                     qPrintable(f.ResultText(r, 3)));
+        }
+        QVERIFY(f.Form->CurrentPageTable()->PrintTitle.contains("per cent differences"));
+        // The same table is copied: the clipboard holds the headings shown.
+        f.Form->Copy1->trigger();
+        QVERIFY(QGuiApplication::clipboard()->text().contains("M5 vs M2 (%)"));
+
+        QTest::mouseClick(f.Results()->ShowValuesButton(), Qt::LeftButton);
+        QCOMPARE(f.Results()->ComparisonBase(), 0);
+        QCOMPARE(f.ResultTitles(), titles);
+        QVERIFY(!f.Results()->PointsButton()->isVisible());
+
+        // A deleted base ends the comparison; its undo does not bring it back.
+        ChooseFromHeadingMenu(f, 1, QStringLiteral("CompareAction"));
+        QCOMPARE(f.ResultText(0, 1), QStringLiteral("M1 (base)"));
+        f.ClickHeading(1, TColMoveDlg::crDelete);
+        QCOMPARE(f.Results()->ComparisonBase(), 0);
+        QCOMPARE(f.ResultTitles(), (QStringList{"M2", "M5"}));
+    }
+
+    // With the chart shown the student still sees the variables' names and
+    // the numbers of at least three solutions, whole, and a legend whose
+    // entries are all told apart (the titles alike but for their end).
+    void chartLeavesTheGridsNamesAndNumbersInView() {
+        TPagesFixture f;
+        if (f.Form->screen()->availableGeometry().width() < 1280) {
+            QSKIP("checked on the screens of window/CMakeLists.txt: 1366 x 768, and 1920 x 1080 "
+                  "at 1.5 scale");
+        }
+        f.Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
+        QVERIFY(f.GoTo(piShocks));
+        QVERIFY(f.EnterShock(f.ShockRow("t2"), QStringLiteral("-10")));
+        for (int m : {1, 2, 3, 4}) {
+            f.SolveWith(m, QStringLiteral("Experim%1").arg(m));
+        }
+        QVERIFY(f.GoTo(piResults));
+        TResultsChartView* chart = ShowChart(f);
+        QVERIFY(chart->isVisible());
+        QCoreApplication::processEvents();
+        TGrid* grid = f.Results()->ResultsTable();
+        const QRect view = grid->viewport()->rect();
+        for (kv::Variable r = 1; r <= kv::NumVars; ++r) {
+            // The names: the vertical header shows each name whole.
+            const QFontMetrics names(grid->verticalHeader()->font());
+            QVERIFY2(grid->verticalHeader()->width() >=
+                         names.horizontalAdvance(QString::fromStdString(kv::VarName(r))),
+                     kv::VarName(r).c_str());
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const QRect cell = grid->CellRect(1, k);
+            QVERIFY2(view.contains(cell), qPrintable(QStringLiteral("column %1").arg(k)));
+            QVERIFY(grid->TextFits(1, k, cell));
+        }
+        // The chart keeps room for its bars.
+        QVERIFY(chart->width() >=
+                TResultsPage::ChartMinimumChars * chart->fontMetrics().averageCharWidth() / 2);
+        QVERIFY(f.Form->frameGeometry().width() <= f.Form->screen()->availableGeometry().width());
+        const QStringList legend = chart->LegendLabels();
+        QCOMPARE(legend.size(), 4);
+        QCOMPARE(QSet<QString>(legend.begin(), legend.end()).size(), 4);
+        // Closed again: the window's size comes back.
+        QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+        QVERIFY(!chart->isVisible());
+        QVERIFY(!chart->VariableListFolded());
     }
 };
 
