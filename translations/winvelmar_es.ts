@@ -34,6 +34,16 @@
         <source>Could not locate %1</source>
         <translation>No se encuentra %1</translation>
     </message>
+    <message>
+        <source>Could not open the folder %1</source>
+        <translation>No se pudo abrir la carpeta %1</translation>
+    </message>
+    <message>
+        <source>No program on this computer could show the document: a PDF viewer may not be installed.<byte value="xd"/>
+Open the folder that holds it instead?</source>
+        <translation>Ningún programa de este ordenador pudo mostrar el documento: quizá no haya un visor de PDF instalado.<byte value="xd"/>
+¿Abrir en su lugar la carpeta que lo contiene?</translation>
+    </message>
 </context>
 <context>
     <name>ErrorBox</name>
@@ -249,10 +259,6 @@
         <translation>Total</translation>
     </message>
     <message>
-        <source>contributions to %1</source>
-        <translation>contribuciones a %1</translation>
-    </message>
-    <message>
         <source>Euler %1</source>
         <translation>Euler %1</translation>
     </message>
@@ -265,12 +271,69 @@
         <translation>falló</translation>
     </message>
     <message>
-        <source>convergence of %1 (%2)</source>
-        <translation>convergencia de %1 (%2)</translation>
-    </message>
-    <message>
         <source>WinVELMAR Printout: %1</source>
         <translation>Impresión de WinVELMAR: %1</translation>
+    </message>
+    <message>
+        <source>%1 (base)</source>
+        <extracomment>The heading of the solution the others are compared with.</extracomment>
+        <translation>%1 (base)</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <extracomment>A difference of two solutions&apos; results: &quot;Sim 2 - Sim 1&quot;.</extracomment>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>%1 vs %2 (%)</source>
+        <extracomment>Per cent differences of two solutions&apos; levels.</extracomment>
+        <translation>%1 frente a %2 (%)</translation>
+    </message>
+    <message>
+        <source>The base of the comparison: its results as they are; the other columns show their differences from them.</source>
+        <translation>La base de la comparación: sus resultados tal como son; las demás columnas muestran sus diferencias respecto a ellos.</translation>
+    </message>
+    <message>
+        <source>Each result of %1 minus that of %2, in percentage points (delB in $US).</source>
+        <translation>Cada resultado de %1 menos el de %2, en puntos porcentuales (delB en $US).</translation>
+    </message>
+    <message>
+        <source>By how many per cent each level in %1 differs from the level in %2 (delB: %1 minus %2, in $US).</source>
+        <translation>En qué porcentaje difiere cada nivel en %1 del nivel en %2 (delB: %1 menos %2, en $US).</translation>
+    </message>
+    <message>
+        <source>Simulation Results: differences from %1 (value - base)</source>
+        <translation>Resultados de la simulación: diferencias respecto a %1 (valor - base)</translation>
+    </message>
+    <message>
+        <source>Simulation Results: per cent differences from the levels of %1</source>
+        <translation>Resultados de la simulación: diferencias porcentuales respecto a los niveles de %1</translation>
+    </message>
+    <message>
+        <source>%1: solved by %2</source>
+        <extracomment>A solution&apos;s heading: &quot;Sim 1: solved by Euler 4-step&quot;.</extracomment>
+        <translation>%1: resuelto por %2</translation>
+    </message>
+    <message>
+        <source>%1: the method that solved it is not known</source>
+        <translation>%1: no se conoce el método que lo resolvió</translation>
+    </message>
+    <message>
+        <source>The results are unreliable: %1.</source>
+        <translation>Los resultados no son fiables: %1.</translation>
+    </message>
+    <message>
+        <source>Contributions to %1</source>
+        <translation>Contribuciones a %1</translation>
+    </message>
+    <message>
+        <source>Figures: how many significant figures of the %1 result are accurate, estimated from how far the Euler runs and the extrapolations still move; &quot;-&quot; where the result is zero or the figures cannot be estimated.</source>
+        <extracomment>The note on the &quot;Figures&quot; column of a solution&apos;s convergence table.</extracomment>
+        <translation>Cifras: cuántas cifras significativas del resultado de %1 son exactas, estimadas por cuánto se mueven aún las soluciones de Euler y las extrapolaciones; &quot;-&quot; donde el resultado es cero o las cifras no pueden estimarse.</translation>
+    </message>
+    <message>
+        <source>Convergence of %1 (%2)</source>
+        <translation>Convergencia de %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -329,6 +392,736 @@
     <message>
         <source>cannot locate: %1</source>
         <translation>no se encuentra: %1</translation>
+    </message>
+    <message>
+        <source>VARNOK is a separate suite of programs for larger models. WinVELMAR does not need it: everything in WinVELMAR works without it. The line above matters only on a computer where the suite is installed (the environment variable VKDIR names its folder).</source>
+        <translation>VARNOK es un conjunto aparte de programas para modelos más grandes. WinVELMAR no lo necesita: todo en WinVELMAR funciona sin él. La línea de arriba solo importa en un ordenador donde el conjunto está instalado (la variable de entorno VKDIR indica su carpeta).</translation>
+    </message>
+</context>
+<context>
+    <name>TEquationsDialog</name>
+    <message>
+        <source>Equations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each equation and its terms; Enter on a term shows its variable&apos;s equations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click a term&apos;s variable, or press Enter on its row, to see its equations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What moved it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Values of the solution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none (coefficients of the Tableau page)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Values of:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coefficients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initial database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updated database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Average of the two</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;oefficients of:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished">Atrás</translation>
+    </message>
+    <message>
+        <source>Back to the equations shown before (Alt+Left)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The equation in symbols and in words</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equations of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equation %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (coefficients of the Tableau page)</source>
+        <extracomment>A window&apos;s title: &quot;Equations of x(11)4 (coefficients of the Tableau page)&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>initial coefficients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>updated coefficients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>average coefficients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2 (%3)</source>
+        <extracomment>A window&apos;s title: &quot;Equations of x(11)4 in Sim 1 (initial coefficients)&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This solution does not solve again from its inputs, so the database it ended with is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The coefficients of the database the solution started from, of the database it ended with, or the mean of the two</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equation %1 (%2) with the coefficients of the Tableau page; the largest coefficient is that of %3 (%4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equation %1 (%2) with the values of %3: its terms add up to the residual %4; the largest is that of %5 (%6 × %7 = %8).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The equations in which %1 appears, with the coefficients of the Tableau page. Solve an experiment to see how much each term moves it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is exogenous in %2: its value %3 is the shock given to it, not a result of the equations, which show how it moves the other variables.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed by %2 in %3; with these coefficients equation %4 (%5) does not give it, as its coefficient there is 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not change in %2 (equation %3, %4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 rose %2 in %3, mainly through %4 (%5 × %6 = %7) by equation %8, %9.</source>
+        <extracomment>&quot;x(11)4 rose 7.666 % in Sim 1, mainly through p*(11) (-3.833 % × -2.000 = 7.666) by equation 5, Export demand for good 1.&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 fell %2 in %3, mainly through %4 (%5 × %6 = %7) by equation %8, %9.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With these coefficients the linear equation misses %1 of it (the residual).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equation %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 = %2, %3</source>
+        <extracomment>A named quantity of an equation: &quot;r1 = 1 / η1 (1000 when η1 is 0), inverse of the export demand elasticity of good 1&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>where %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TExerciseDialog</name>
+    <message>
+        <source>Edit Exercise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;losure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Shocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock the database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock the closure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock the shocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Instructions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solve &amp;with:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locked for the student:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Dow&amp;n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move the question up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move the question down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Question:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Kind:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Variable:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tol&amp;erance (±, in the variable&apos;s units):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Id (in &amp;marks and kvsolve):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK: keep the exercise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Cancelar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value (within a tolerance)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Largest contribution (an exogenous variable)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign (up, down or unchanged)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sign</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>largest contribution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. %2 of %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The exercise has no title.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instructions are longer than %1 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1 has no text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1 has no id.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1 has the id &quot;%2&quot; of an earlier question.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TExercisePanel</name>
+    <message>
+        <source>up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chec&amp;k answers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check answers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the closure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the shocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Method: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locked: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>your value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1: your value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1: the exogenous variable contributing most</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Why?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Why? Question %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows the contributions of the shocks to the results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows the equations of the variable in the solution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(choose a variable)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solved with %1: answers given from now on are recorded as given after the solution. Check your answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer each question before you solve: answers given now are predictions. Then solve with %1 and check your answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solve the experiment with %1 first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not answered yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prediction: given before the solution.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Given after the solution.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✔ Right. The model: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✘ Wrong. The model: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✘ Not answered. The model: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 right; %3 of %4 predictions right.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>no contributions known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 contributes most (%2 of %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> &quot;%1&quot; is not a number: type the value you expect, such as 2.5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Singular matrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Negative flow arose during computation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answers cannot be checked: the exercise&apos;s experiment cannot be solved as it stands (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TExperimentDoc</name>
+    <message>
+        <source>method %1</source>
+        <translation>método %1</translation>
+    </message>
+    <message>
+        <source>answer to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exercise %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>removing the exercise</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TExperimentFiles</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Save as Exercise</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TRecovery</name>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the folder cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its lock cannot be taken</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TResultsChartView</name>
+    <message>
+        <source>Variable of the convergence chart</source>
+        <translation>Variable del gráfico de convergencia</translation>
+    </message>
+    <message>
+        <source>The variable whose Euler results the convergence chart draws</source>
+        <translation>La variable cuyos resultados de Euler dibuja el gráfico de convergencia</translation>
+    </message>
+    <message>
+        <source>&amp;Variables</source>
+        <translation>&amp;Variables</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Shows or hides the list of variables beside the chart</source>
+        <translation>Muestra u oculta la lista de variables junto al gráfico</translation>
+    </message>
+    <message>
+        <source>%1: this variable does not change in this solution</source>
+        <extracomment>Under the convergence chart&apos;s title, for a flat line at zero.</extracomment>
+        <translation>%1: esta variable no cambia en esta solución</translation>
+    </message>
+</context>
+<context>
+    <name>TResultsPage</name>
+    <message>
+        <source>&amp;Points</source>
+        <translation>&amp;Puntos</translation>
+    </message>
+    <message>
+        <source>Shows each result minus the base&apos;s (percentage points)</source>
+        <translation>Muestra cada resultado menos el de la base (puntos porcentuales)</translation>
+    </message>
+    <message>
+        <source>Per &amp;cent</source>
+        <translation>Por&amp;centaje</translation>
+    </message>
+    <message>
+        <source>Shows by how many per cent each level differs from the base&apos;s level</source>
+        <translation>Muestra en qué porcentaje difiere cada nivel del nivel de la base</translation>
+    </message>
+    <message>
+        <source>Show &amp;Values</source>
+        <translation>Mostrar &amp;valores</translation>
+    </message>
+    <message>
+        <source>Ends the comparison: the results as they are</source>
+        <translation>Termina la comparación: los resultados tal como son</translation>
+    </message>
+    <message>
+        <source>Compared with %1 - Click Column Headings to Move or Delete </source>
+        <extracomment>The Results page&apos;s title while the solutions are compared with one of them.</extracomment>
+        <translation>Comparado con %1 - Pulse los encabezados de columna para mover o borrar </translation>
+    </message>
+    <message>
+        <source>&amp;Equations of %1 in %2...</source>
+        <extracomment>&quot;Equations of x(11)4 in Sim 1...&quot;: why a result changed.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the &amp;Values (end the comparison)</source>
+        <translation>Mostrar los &amp;valores (terminar la comparación)</translation>
+    </message>
+    <message>
+        <source>Compare &amp;with this solution</source>
+        <translation>Comparar &amp;con esta solución</translation>
+    </message>
+    <message>
+        <source>Shows the other solutions&apos; differences from %1</source>
+        <translation>Muestra las diferencias de las demás soluciones respecto a %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSDIAppForm</name>
+    <message>
+        <source>Results chart</source>
+        <translation>Gráfico de resultados</translation>
+    </message>
+    <message>
+        <source>Your unsaved work is not being protected: its recovery copy cannot be kept in %1 (%2).<byte value="xd"/>
+Should WinVELMAR not end normally, the changes made since the experiment was last saved would be lost. Save the experiment to keep them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the experiment</source>
+        <translation>el experimento</translation>
+    </message>
+    <message>
+        <source>the untitled experiment</source>
+        <translation>el experimento sin título</translation>
+    </message>
+    <message>
+        <source>the experiment &quot;%1&quot;</source>
+        <translation>el experimento &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>WinVELMAR did not end normally when it last ran.<byte value="xd"/>
+Restore %2 with the changes you made then (last kept %1)?</source>
+        <translation>WinVELMAR no terminó normalmente la última vez que se ejecutó.<byte value="xd"/>
+¿Restaurar %2 con los cambios que hizo entonces (guardados por última vez el %1)?</translation>
+    </message>
+    <message numerus="yes">
+        <source>WinVELMAR did not end normally in %n sessions, which left recovery copies of their unsaved work.<byte value="xd"/>
+Restore %3 as last kept %1 (copy %2 of %n)?<byte value="xd"/>
+Yes: restore it (the other copies are kept for the next start). No: discard it. Cancel: keep every copy for the next start.</source>
+        <translation>
+            <numerusform>WinVELMAR no terminó normalmente en %n sesión, que dejó una copia de recuperación de su trabajo sin guardar.<byte value="xd"/>
+¿Restaurar %3 tal como se guardó por última vez el %1 (copia %2 de %n)?<byte value="xd"/>
+Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
+            <numerusform>WinVELMAR no terminó normalmente en %n sesiones, que dejaron copias de recuperación de su trabajo sin guardar.<byte value="xd"/>
+¿Restaurar %3 tal como se guardó por última vez el %1 (copia %2 de %n)?<byte value="xd"/>
+Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The recovery copy cannot be read:<byte value="xd"/>
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exercise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exe&amp;rcise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pose questions about the experiment, and answer them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit Exercise...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the exercise: its title, instructions, method, locks and questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as E&amp;xercise...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the exercise to hand out, without solutions and answers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove Exercise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make the experiment a plain experiment again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exercise &amp;Panel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show or hide the exercise beside the pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> The exercise locks the database: its cells cannot be changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> The exercise locks the closure: no variables can be exchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> The exercise locks the shocks: they cannot be changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TSolvePage</name>
+    <message>
+        <source>The experiment title takes no control characters; each became a space</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TTableauPage</name>
+    <message>
+        <source>Click an equation&apos;s number to see the equation with its terms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;quation %1: %2...</source>
+        <extracomment>&quot;Equation 5: Export demand for good 1...&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Equations of %1...</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -941,6 +1734,14 @@
     <message>
         <source>Real Consumption</source>
         <translation>Consumo real</translation>
+    </message>
+</context>
+<context>
+    <name>kv::FormulaText</name>
+    <message>
+        <source>%1 (%2 when %3 is 0)</source>
+        <extracomment>A ratio with its default: &quot;1 / η1 (1000 when η1 is 0)&quot;.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
