@@ -21,6 +21,8 @@
 #include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -38,6 +40,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <functional>
 
 using namespace kv;
 
@@ -226,10 +229,21 @@ bool TResultsChartView::VariableListFolded() const {
 }
 
 QStringList TResultsChartView::LegendLabels() const {
+    // As the legend draws them: its own shortening included.
     QStringList labels;
-    for (QLegendMarker* marker : FChart->legend()->markers()) {
-        labels << marker->label();
-    }
+    std::function<void(const QGraphicsItem*)> collect = [&](const QGraphicsItem* item) {
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            text && text->isVisible()) {
+            labels << text->toPlainText();
+        } else if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item);
+                   simple && simple->isVisible()) {
+            labels << simple->text();
+        }
+        for (const QGraphicsItem* child : item->childItems()) {
+            collect(child);
+        }
+    };
+    collect(FChart->legend());
     return labels;
 }
 
@@ -242,8 +256,15 @@ void TResultsChartView::fitLegendLabels() {
     // entry's marker takes about two characters beside its text.
     const QFontMetrics metrics(FChart->legend()->font());
     const int count = int(markers.size());
+    // Each entry's share of the legend's width, less its marker and the
+    // gaps beside it (about two and a half lines' height): the legend
+    // shortens a longer text itself, at its end, where titles alike
+    // differ.
+    const qreal legendWidth = FChart->legend()->geometry().width() > 0
+                                  ? FChart->legend()->geometry().width()
+                                  : FChart->size().width();
     const int room = std::max(4 * metrics.averageCharWidth(),
-                              int(FChart->size().width()) / count - 4 * metrics.averageCharWidth());
+                              int(legendWidth) / count - 5 * metrics.height() / 2);
     QStringList labels;
     for (const QString& name : FLegendNames) {
         labels << metrics.elidedText(name, Qt::ElideMiddle, room);

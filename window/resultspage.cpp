@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <exception>
 
@@ -126,6 +127,15 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
             comparison.Base.reset();
         }
         showComparison();
+        // A solution more or less: the grid beside the chart as wide as
+        // its columns again, once they are laid out.
+        if (FChartButton->isChecked()) {
+            QTimer::singleShot(0, this, [this] {
+                if (FChartButton->isChecked()) {
+                    fitGridBesideChart(0);
+                }
+            });
+        }
     });
     // The grid keeps its width when the window grows or shrinks; the chart
     // takes the change.
@@ -193,6 +203,11 @@ void TResultsPage::makeRoomForChart() {
             FGrownGeometry = w->geometry();
         }
     }
+    fitGridBesideChart(grow);
+}
+
+void TResultsPage::fitGridBesideChart(int grow) {
+    Grid()->SetColWidthLimit(0, 0);
     const int total = FSplitter->width() + grow - FSplitter->handleWidth();
     const int chartNeeds = ChartMinimumChars * fontMetrics().averageCharWidth();
     // The grid as wide as its columns; the variable column only as wide as

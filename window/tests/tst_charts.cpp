@@ -476,13 +476,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
         QVERIFY(f.GoTo(piShocks));
         QVERIFY(f.EnterShock(f.ShockRow("t2"), QStringLiteral("-10")));
-        for (int m : {1, 2, 3, 4}) {
+        for (int m : {1, 2}) {
             f.SolveWith(m, QStringLiteral("Experim%1").arg(m));
         }
         QVERIFY(f.GoTo(piResults));
         TResultsChartView* chart = ShowChart(f);
+        // Two more solved while the chart shows: the grid makes room for them.
+        for (int m : {3, 4}) {
+            f.SolveWith(m, QStringLiteral("Experim%1").arg(m));
+        }
+        QVERIFY(f.GoTo(piResults));
         QVERIFY(chart->isVisible());
-        QCoreApplication::processEvents();
+        QTest::qWait(50);
         TGrid* grid = f.Results()->ResultsTable();
         const QRect view = grid->viewport()->rect();
         for (kv::Variable r = 1; r <= kv::NumVars; ++r) {
@@ -504,6 +509,9 @@ private slots:
         const QStringList legend = chart->LegendLabels();
         QCOMPARE(legend.size(), 4);
         QCOMPARE(QSet<QString>(legend.begin(), legend.end()).size(), 4);
+        for (const QString& label : legend) {
+            QVERIFY2(!label.contains("..."), qPrintable(legend.join('|')));
+        }
         // Closed again: the window's size comes back.
         QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
         QVERIFY(!chart->isVisible());
