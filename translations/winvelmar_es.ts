@@ -975,9 +975,9 @@ Open the folder that holds it instead?</source>
         <translation>Termina la comparación: los resultados tal como son</translation>
     </message>
     <message>
-        <source>Compared with %1 - Click Column Headings to Move or Delete </source>
+        <source>Compared with %1 </source>
         <extracomment>The Results page&apos;s title while the solutions are compared with one of them.</extracomment>
-        <translation>Comparado con %1 - Pulse los encabezados de columna para mover o borrar </translation>
+        <translation>Comparado con %1 </translation>
     </message>
     <message>
         <source>&amp;Equations of %1 in %2...</source>

@@ -126,16 +126,7 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
         if (comparison.Base && comparison.ViewOf(Doc().Experiment().Solutions).Base == 0) {
             comparison.Base.reset();
         }
-        showComparison();
-        // A solution more or less: the grid beside the chart as wide as
-        // its columns again, once they are laid out.
-        if (FChartButton->isChecked()) {
-            QTimer::singleShot(0, this, [this] {
-                if (FChartButton->isChecked()) {
-                    fitGridBesideChart(0);
-                }
-            });
-        }
+        showComparison(); // the grid beside the chart fitted again too
     });
     // The grid keeps its width when the window grows or shrinks; the chart
     // takes the change.
@@ -280,6 +271,15 @@ kv::TDifferenceKind TResultsPage::DifferenceKind() const {
 
 void TResultsPage::showComparison() {
     const int base = ComparisonBase();
+    // Another solution or headings of another width: the grid beside the
+    // chart as wide as its columns again, once they are laid out.
+    if (FChartButton->isChecked()) {
+        QTimer::singleShot(0, this, [this] {
+            if (FChartButton->isChecked()) {
+                fitGridBesideChart(0);
+            }
+        });
+    }
     for (QToolButton* button : {FPointsButton, FPercentButton, FShowValuesButton}) {
         button->setVisible(base != 0);
     }
@@ -291,8 +291,8 @@ void TResultsPage::showComparison() {
         return;
     }
     //: The Results page's title while the solutions are compared with one of them.
-    Panel()->setText(tr("Compared with %1 - Click Column Headings to Move or Delete ")
-                         .arg(QString::fromStdString(solutionOf(base)->Soltitle).trimmed()));
+    Panel()->setText(
+        tr("Compared with %1 ").arg(QString::fromStdString(solutionOf(base)->Soltitle).trimmed()));
 }
 
 const kv::TSolution* TResultsPage::solutionOf(int k) const {

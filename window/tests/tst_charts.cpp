@@ -489,7 +489,6 @@ private slots:
         QVERIFY(chart->isVisible());
         QTest::qWait(50);
         TGrid* grid = f.Results()->ResultsTable();
-        const QRect view = grid->viewport()->rect();
         for (kv::Variable r = 1; r <= kv::NumVars; ++r) {
             // The names: the vertical header shows each name whole.
             const QFontMetrics names(grid->verticalHeader()->font());
@@ -497,11 +496,25 @@ private slots:
                          names.horizontalAdvance(QString::fromStdString(kv::VarName(r))),
                      kv::VarName(r).c_str());
         }
-        for (int k = 1; k <= 3; ++k) {
-            const QRect cell = grid->CellRect(1, k);
-            QVERIFY2(view.contains(cell), qPrintable(QStringLiteral("column %1").arg(k)));
-            QVERIFY(grid->TextFits(1, k, cell));
-        }
+        const auto threeInView = [grid] {
+            const QRect view = grid->viewport()->rect();
+            for (int k = 1; k <= 3; ++k) {
+                for (int r : {0, 1}) {
+                    const QRect cell = grid->CellRect(r, k);
+                    if (!(r == 0 ? grid->horizontalHeader()->viewport()->rect() : view)
+                             .contains(cell) ||
+                        !grid->TextFits(r, k, cell)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        QVERIFY(threeInView());
+        // Compared with the first: the wider headings stay in view too.
+        ChooseFromHeadingMenu(f, 1, QStringLiteral("CompareAction"));
+        QCOMPARE(f.ResultText(0, 2), QStringLiteral("Experim2 - Experim1"));
+        QTRY_VERIFY(threeInView());
         // The chart keeps room for its bars.
         QVERIFY(chart->width() >=
                 TResultsPage::ChartMinimumChars * chart->fontMetrics().averageCharWidth() / 2);
