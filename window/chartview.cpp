@@ -260,11 +260,11 @@ void TResultsChartView::fitLegendLabels() {
     // gaps beside it (about two and a half lines' height): the legend
     // shortens a longer text itself, at its end, where titles alike
     // differ.
-    const qreal legendWidth = FChart->legend()->geometry().width() > 0
-                                  ? FChart->legend()->geometry().width()
-                                  : FChart->size().width();
-    const int room = std::max(4 * metrics.averageCharWidth(),
-                              int(legendWidth) / count - 5 * metrics.height() / 2);
+    // The view's width is the one that is current while the chart is laid
+    // out anew; the legend spans it less the chart's margins.
+    const int legendWidth = FView->width() - 4 * metrics.averageCharWidth();
+    const int room =
+        std::max(4 * metrics.averageCharWidth(), legendWidth / count - 3 * metrics.height());
     QStringList labels;
     for (const QString& name : FLegendNames) {
         labels << metrics.elidedText(name, Qt::ElideMiddle, room);

@@ -519,12 +519,18 @@ private slots:
         QVERIFY(chart->width() >=
                 TResultsPage::ChartMinimumChars * chart->fontMetrics().averageCharWidth() / 2);
         QVERIFY(f.Form->frameGeometry().width() <= f.Form->screen()->availableGeometry().width());
-        const QStringList legend = chart->LegendLabels();
-        QCOMPARE(legend.size(), 4);
-        QCOMPARE(QSet<QString>(legend.begin(), legend.end()).size(), 4);
-        for (const QString& label : legend) {
-            QVERIFY2(!label.contains("..."), qPrintable(legend.join('|')));
-        }
+        // The legend as drawn: an entry for each solution, each telling its
+        // title, none two alike, none shortened by the legend itself.
+        const auto legendTellsThemApart = [chart] {
+            const QStringList legend = chart->LegendLabels();
+            bool apart =
+                legend.size() == 4 && QSet<QString>(legend.begin(), legend.end()).size() == 4;
+            for (const QString& label : legend) {
+                apart = apart && label.startsWith('E') && !label.contains("...");
+            }
+            return apart;
+        };
+        QTRY_VERIFY2(legendTellsThemApart(), qPrintable(chart->LegendLabels().join('|')));
         // Closed again: the window's size comes back.
         QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
         QVERIFY(!chart->isVisible());
