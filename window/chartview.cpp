@@ -35,6 +35,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -77,7 +78,7 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     FChart->setAnimationOptions(QChart::NoAnimation);
     connect(FChart, &QChart::plotAreaChanged, this, [this] {
         fitCategoryLabels();
-        fitLegendLabels();
+        scheduleLegendFit();
     });
     FView = new QChartView(FChart, this);
     FView->setObjectName(QStringLiteral("ResultsChart"));
@@ -245,6 +246,17 @@ QStringList TResultsChartView::LegendLabels() const {
     };
     collect(FChart->legend());
     return labels;
+}
+
+void TResultsChartView::scheduleLegendFit() {
+    // Once the view and the chart have their new sizes.
+    if (!FLegendFitPending) {
+        FLegendFitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            FLegendFitPending = false;
+            fitLegendLabels();
+        });
+    }
 }
 
 void TResultsChartView::fitLegendLabels() {
@@ -644,7 +656,7 @@ void TResultsChartView::showEvent(QShowEvent* event) {
 
 void TResultsChartView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    fitLegendLabels();
+    scheduleLegendFit();
 }
 
 void TResultsChartView::changeEvent(QEvent* event) {

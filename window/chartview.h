@@ -88,6 +88,8 @@ private:
     void fitListWidth();
     // The legend's labels shortened to the room each has, and told apart.
     void fitLegendLabels();
+    // fitLegendLabels once the sizes have settled (after a resize).
+    void scheduleLegendFit();
     void fillSolutions();
     void clearChart();
     void buildResults();
@@ -109,6 +111,7 @@ private:
     QStringList FLegendNames;
     QStringList FLegendNotes;
     bool FVariableChosen = false; // by the student
+    bool FLegendFitPending = false;
     bool FFillingSolutions = false;
     kv::TBarChartData FData;
     kv::TConvergenceChartData FConvergence;

@@ -531,6 +531,10 @@ private slots:
             return apart;
         };
         QTRY_VERIFY2(legendTellsThemApart(), qPrintable(chart->LegendLabels().join('|')));
+        // The values again: the grid narrower, the chart wider.
+        QTest::mouseClick(f.Results()->ShowValuesButton(), Qt::LeftButton);
+        QTRY_VERIFY(threeInView());
+        QTRY_VERIFY2(legendTellsThemApart(), qPrintable(chart->LegendLabels().join('|')));
         // Closed again: the window's size comes back.
         QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
         QVERIFY(!chart->isVisible());
