@@ -522,7 +522,10 @@ void TResultsChartView::buildConvergence() {
     // Ticks at 0, 0.2, ..., 1 with a margin either side for the end points.
     QValueAxis* x = numberAxis(FixedAxisTicks(-0.05, 1.05, 0, 0.2, 1));
     x->setTitleText(QStringLiteral("1/n (n = number of Euler steps)"));
-    const double pad = std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
+    // A flat line at zero: an axis of -1 to 1, not of its rounding errors.
+    const double pad = FConvergence.Unchanged
+                           ? 1.0
+                           : std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
     QValueAxis* y = numberAxis(NiceAxisTicks(low - pad, high + pad));
     y->setTitleText(VariableLabel(v));
     FChart->addAxis(x, Qt::AlignBottom);
@@ -532,11 +535,13 @@ void TResultsChartView::buildConvergence() {
         s->attachAxis(y);
     }
     FChart->legend()->setAlignment(Qt::AlignBottom);
-    QString title = QStringLiteral("Convergence: ") + FConvergence.Title;
+    // The title is rich text: the line on a flat line at zero below it.
+    QString title = (QStringLiteral("Convergence: ") + FConvergence.Title).toHtmlEscaped();
     if (FConvergence.Unchanged) {
         //: Under the convergence chart's title, for a flat line at zero.
-        title += QLatin1Char('\n') + tr("%1: this variable does not change in this solution")
-                                         .arg(QString::fromStdString(VarName(v)));
+        title += QStringLiteral("<br>") + tr("%1: this variable does not change in this solution")
+                                              .arg(QString::fromStdString(VarName(v)))
+                                              .toHtmlEscaped();
     }
     FChart->setTitle(title);
 }
