@@ -264,19 +264,26 @@ void TResultsChartView::fitLegendLabels() {
     if (markers.isEmpty() || markers.size() != FLegendNames.size()) {
         return;
     }
-    // The legend below the chart shares its width among the entries; each
-    // entry's marker takes about two characters beside its text.
     const QFontMetrics metrics(FChart->legend()->font());
     const int count = int(markers.size());
-    // Each entry's share of the legend's width, less its marker and the
-    // gaps beside it (about two and a half lines' height): the legend
-    // shortens a longer text itself, at its end, where titles alike
-    // differ.
-    // The view's width is the one that is current while the chart is laid
-    // out anew; the legend spans it less the chart's margins.
+    // Below the chart the entries share the legend's width, each less its
+    // marker and the gaps beside it (about three lines' height); the view's
+    // width is the one that is current while the chart is laid out anew,
+    // the legend spans it less the chart's margins. Where a name does not
+    // fit there, the legend stands at the right of the chart, one entry a
+    // line, where the titles (8 characters from the window) show whole.
     const int legendWidth = FView->width() - 4 * metrics.averageCharWidth();
-    const int room =
-        std::max(4 * metrics.averageCharWidth(), legendWidth / count - 3 * metrics.height());
+    const int share = legendWidth / count - 3 * metrics.height();
+    int widest = 0;
+    for (const QString& name : FLegendNames) {
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    }
+    const Qt::Alignment side = share >= widest ? Qt::AlignBottom : Qt::AlignRight;
+    if (FChart->legend()->alignment() != side) {
+        FChart->legend()->setAlignment(side);
+    }
+    // A longer name (a title given to kvsolve) is shortened in the middle.
+    const int room = side == Qt::AlignBottom ? share : 16 * metrics.averageCharWidth();
     QStringList labels;
     for (const QString& name : FLegendNames) {
         labels << metrics.elidedText(name, Qt::ElideMiddle, room);
@@ -523,9 +530,8 @@ void TResultsChartView::buildConvergence() {
     QValueAxis* x = numberAxis(FixedAxisTicks(-0.05, 1.05, 0, 0.2, 1));
     x->setTitleText(QStringLiteral("1/n (n = number of Euler steps)"));
     // A flat line at zero: an axis of -1 to 1, not of its rounding errors.
-    const double pad = FConvergence.Unchanged
-                           ? 1.0
-                           : std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
+    const double pad =
+        FConvergence.Unchanged ? 1.0 : std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
     QValueAxis* y = numberAxis(NiceAxisTicks(low - pad, high + pad));
     y->setTitleText(VariableLabel(v));
     FChart->addAxis(x, Qt::AlignBottom);

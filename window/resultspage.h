@@ -98,7 +98,7 @@ public:
     static constexpr int VarColumnUnits = 29;
     static constexpr int SolutionColumnUnits = 9;
     // The chart's plot needs at least this many average characters' width.
-    static constexpr int ChartMinimumChars = 48;
+    static constexpr int ChartMinimumChars = 60;
 
 protected:
     void PrepareGrid() override; // SetUpResultsPage
