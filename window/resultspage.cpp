@@ -179,6 +179,7 @@ void TResultsPage::makeRoomForChart() {
     // The window as wide as the work area, where it is not already.
     QWidget* w = window();
     const QScreen* screen = w->screen();
+    const int splitterBefore = FSplitter->width();
     int grow = 0;
     if (screen && w->isWindow() && !w->isMaximized() && !w->isFullScreen()) {
         const QRect area = screen->availableGeometry();
@@ -194,12 +195,14 @@ void TResultsPage::makeRoomForChart() {
             FGrownGeometry = w->geometry();
         }
     }
-    fitGridBesideChart(grow);
+    // The splitter's width once the window has grown (the desktop may
+    // resize it at once or later).
+    fitGridBesideChart(splitterBefore + grow);
 }
 
-void TResultsPage::fitGridBesideChart(int grow) {
+void TResultsPage::fitGridBesideChart(int width) {
     Grid()->SetColWidthLimit(0, 0);
-    const int total = FSplitter->width() + grow - FSplitter->handleWidth();
+    const int total = width - FSplitter->handleWidth();
     const int chartNeeds = ChartMinimumChars * fontMetrics().averageCharWidth();
     // The grid as wide as its columns; the variable column only as wide as
     // the names where the chart would be too narrow (the descriptions show
@@ -276,7 +279,7 @@ void TResultsPage::showComparison() {
     if (FChartButton->isChecked()) {
         QTimer::singleShot(0, this, [this] {
             if (FChartButton->isChecked()) {
-                fitGridBesideChart(0);
+                fitGridBesideChart(FSplitter->width());
             }
         });
     }

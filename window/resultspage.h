@@ -114,11 +114,11 @@ private:
     // folded where still needed; given back when the chart closes.
     void makeRoomForChart();
     void giveBackRoom();
-    // The splitter's share for the grid (the window grown by grow pixels):
+    // The splitter's share for the grid, the splitter width pixels wide:
     // as wide as its columns, the variable column cut to the names where
     // the chart would be too narrow, the list of variables folded where
     // still needed.
-    void fitGridBesideChart(int grow);
+    void fitGridBesideChart(int width);
     // The width of the grid's columns with its frame and scroll bar.
     int gridContentWidth() const;
     TResultsGridModel* resultsModel() const;
