@@ -6,6 +6,7 @@
 // the main window with its experiment
 // and the event loop; "Program End." is logged once the window is gone.
 #include "commandline.h"
+#include "datafolder.h"
 #include "endsignals.h"
 #include "experimentfiles.h"
 #include "helpselector.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
         HelpSelector::SetHelpFile(QStringLiteral("WinVELMAR.chm"));
 
         TSDIAppForm form;
+        // The check file of every solve, placed once: not in the home folder.
+        form.MutableExperiment().SolveOptions.CheckFile = ProgramCheckFilePath().toStdString();
         form.EnableRecovery(TRecovery::DefaultFolder());
         form.show();
         // Once the window shows: the work of a session that did not end

@@ -10,6 +10,7 @@
 #include "screenfont.h"
 #include "sounds.h"
 #include "suite.h"
+#include "vkdebuginfo.h"
 #include "workarea.h"
 
 #include <QApplication>
@@ -194,6 +195,9 @@ TxrAboutBox::TxrAboutBox(const QIcon& icon, const QString& appName, double versi
               tr("File: %1").arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath())),
               this, Qt::AlignLeft);
     Label5 = label(QStringLiteral("Label5"), labelText(FSuiteLine), this, Qt::AlignLeft);
+    SuiteNote = label(QStringLiteral("SuiteNote"), QString(), this, Qt::AlignLeft);
+    SuiteNote->setWordWrap(true);
+    SuiteNote->hide();
 
     OKButton = button(QStringLiteral("OKButton"), tr("&OK"), this);
     OKButton->setDefault(true);
@@ -231,6 +235,7 @@ TxrAboutBox::TxrAboutBox(const QIcon& icon, const QString& appName, double versi
     main->addSpacing(8);
     main->addWidget(Label4);
     main->addWidget(Label5);
+    main->addWidget(SuiteNote);
     main->addSpacing(8);
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
@@ -252,6 +257,14 @@ TxrAboutBox::~TxrAboutBox() {
     if (FBeeLooping) {
         PlaySoundResource(QStringLiteral("BEE"), TSoundAction::saStop);
     }
+}
+
+void TxrAboutBox::SetSuiteNote(const QString& note) {
+    SuiteNote->setText(note);
+    SuiteNote->setVisible(!note.isEmpty());
+    // As wide as the lines above it, not as its own text would have it.
+    SuiteNote->setMaximumWidth(std::max({Label4->sizeHint().width(), Label5->sizeHint().width(),
+                                         40 * SuiteNote->fontMetrics().averageCharWidth()}));
 }
 
 QString TxrAboutBox::AboutText() const {
@@ -465,10 +478,13 @@ bool TxrAboutBox::eventFilter(QObject* watched, QEvent* event) {
 
 int ShowAboutBox(const QIcon& icon, const QString& appName, double version, int helpContext) {
     QString suiteLine;
+    QString suiteFolder;
     {
         TWaitCursor wait;
-        suiteLine = VarnokSuiteLine();
+        suiteFolder = FindVarnokFolder();
+        suiteLine = VarnokSuiteLine(suiteFolder, TemporaryFolder());
     }
     TxrAboutBox box(icon, appName, version, helpContext, suiteLine);
+    box.SetSuiteNote(VarnokSuiteNote(suiteFolder));
     return box.exec();
 }

@@ -35,6 +35,9 @@ public:
     QLabel* LanguageLabel; // the language of the program's texts
     QLabel* Label4;
     QLabel* Label5;
+    // Below the suite's line, what it means for a student (hidden when empty).
+    QLabel* SuiteNote;
+    void SetSuiteNote(const QString& note);
     QPushButton* OKButton;
     QPushButton* HelpBtn;
     QPushButton* DiagBtn;

@@ -4,6 +4,7 @@
 #include "celltext.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QLocale>
 #include <algorithm>
 
@@ -232,11 +233,16 @@ void praxelSection(TReport& r, const TDiagFacts& f) {
 
 } // namespace
 
+QString ProgramDate() {
+    const QDate date = QDate::fromString(QStringLiteral(WINVELMAR_DATE), Qt::ISODate);
+    return QLocale::c().toString(date, QStringLiteral("d/MMM/yyyy"));
+}
+
 QString ProductVersionText(double version, bool translated) {
     constexpr const char* line = QT_TRANSLATE_NOOP("TxrAboutBox", "Version %1,  %2");
-    const QString pattern = translated ? QCoreApplication::translate("TxrAboutBox", line)
-                                       : QString::fromLatin1(line);
-    return pattern.arg(kv::FormatReal(version, 0, 2), QLatin1String(ProgramDate));
+    const QString pattern =
+        translated ? QCoreApplication::translate("TxrAboutBox", line) : QString::fromLatin1(line);
+    return pattern.arg(kv::FormatReal(version, 0, 2), ProgramDate());
 }
 
 QString DiagDateLine(const QDateTime& when) {

@@ -146,10 +146,11 @@ struct TDiagFacts {
     QString PraxelError;
 };
 
-// The release date of this version of the program.
-inline constexpr char ProgramDate[] = "8/Aug/2017";
+// The release date of this version of the program, the date of its entry
+// in the changelog (WINVELMAR_DATE): "10/Dec/2026".
+QString ProgramDate();
 
-// "Version 2.00,  8/Aug/2017" for version 2.0; in the program's language when
+// "Version 2.00,  10/Dec/2026" for version 2.0; in the program's language when
 // translated (the about box), else in English (the report).
 QString ProductVersionText(double version, bool translated = false);
 

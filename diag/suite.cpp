@@ -206,6 +206,17 @@ QString VarnokSuiteLine() {
     return VarnokSuiteLine(FindVarnokFolder(), TemporaryFolder());
 }
 
+QString VarnokSuiteNote(const QString& suiteFolder) {
+    if (!suiteFolder.isEmpty()) {
+        return {};
+    }
+    return TSuiteTexts::tr(
+        "VARNOK is a separate suite of programs for larger models. WinVELMAR does not need "
+        "it: everything in WinVELMAR works without it. The line above matters only on a "
+        "computer where the suite is installed (the environment variable VKDIR names its "
+        "folder).");
+}
+
 QString VarnokSuiteLine(const QString& suiteFolder, const QString& tempFolder) {
     if (suiteFolder.isEmpty()) {
         return TSuiteTexts::tr("Cannot locate VARNOK folder");

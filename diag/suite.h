@@ -70,3 +70,7 @@ inline constexpr int PraxelTimeLimitSec = 30;
 QString VarnokSuiteLine();
 // The same for a given suite folder (empty: none) and temporary folder.
 QString VarnokSuiteLine(const QString& suiteFolder, const QString& tempFolder);
+// What a student reads below the line when no suite is found (suiteFolder
+// empty): what the suite is, and that WinVELMAR does not need it; empty
+// where a suite folder was found.
+QString VarnokSuiteNote(const QString& suiteFolder);

@@ -466,8 +466,8 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
     Integer(version, "version", 1, ExperimentFormatVersion);
     KnownFields(doc, "",
                 {"format", "version", "program", "page", "database", "exogenous", "shocks",
-                 "endogenous_values", "updated_database", "title", "solutions_made", "solutions",
-                 "saved_as", "exercise", "sensitivity"});
+                 "endogenous_values", "updated_database", "title", "method", "solutions_made",
+                 "solutions", "saved_as", "exercise", "sensitivity"});
 
     TExperimentFile read;
     TExperimentState& S = read.State;
@@ -548,6 +548,10 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
         if (CharacterCount(S.Title) > MaxTitleChars) {
             Refuse("title", "a title has at most " + std::to_string(MaxTitleChars) + " characters");
         }
+    }
+    // Files written before the method was kept choose the first one.
+    if (doc.contains("method")) {
+        S.Method = static_cast<SolutionMethod>(Integer(doc["method"], "method", 1, 5));
     }
     if (doc.contains("exercise")) {
         try {
@@ -676,6 +680,7 @@ std::string ExperimentToJson(const TExperimentFile& file, const std::string& pro
         ValidUtf8(S.Title, bad)) {
         doc["title"] = S.Title;
     }
+    doc["method"] = S.Method;
     doc["solutions_made"] = S.Solutions.SimCount;
     ordered_json solutions = ordered_json::array();
     for (int k = 1; k <= S.Solutions.Count; ++k) {

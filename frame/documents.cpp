@@ -31,17 +31,15 @@ QString& launcherOverride() {
     return l;
 }
 
-void showCouldNotLaunch(const QString& path, QWidget* parent) {
-    ShowMessageDialog(TDocumentTexts::tr("Could not launch %1").arg(path), mkError, mbOK, 0,
-                      parent);
-}
+using TFailure = std::function<void(QWidget* owner)>;
 
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
 // Runs the launcher on path without waiting for the viewer; a launcher that
 // cannot start is reported at once (false), one that fails or ends with an
-// exit code other than 0 when it ends. The launcher may run as long as the
-// viewer does; it has no parent, so that the program's end does not end it.
-bool launchWatched(const QString& path, QWidget* parent) {
+// exit code other than 0 calls failed when it ends. The launcher may run as
+// long as the viewer does; it has no parent, so that the program's end does
+// not end it.
+bool launchWatched(const QString& path, QWidget* parent, const TFailure& failed) {
     const QString program =
         launcherOverride().isEmpty() ? QStringLiteral("xdg-open") : launcherOverride();
     auto* process = new QProcess;
@@ -52,10 +50,10 @@ bool launchWatched(const QString& path, QWidget* parent) {
     process->setStandardErrorFile(QProcess::nullDevice());
     const QPointer<QWidget> owner(parent);
     QObject::connect(process, &QProcess::finished, process,
-                     [process, path, owner](int exitCode, QProcess::ExitStatus status) {
+                     [process, failed, owner](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
                          if (status != QProcess::NormalExit || exitCode != 0) {
-                             showCouldNotLaunch(path, owner.data());
+                             failed(owner.data());
                          }
                      });
     process->start();
@@ -67,17 +65,43 @@ bool launchWatched(const QString& path, QWidget* parent) {
 }
 #endif
 
-bool desktopOpen(const QString& path, QWidget* parent) {
+// Opens path with the desktop's open action; false when that failed at once,
+// failed called when it fails later.
+bool desktopOpen(const QString& path, QWidget* parent, const TFailure& failed) {
     const QUrl url = QUrl::fromLocalFile(QDir::fromNativeSeparators(path));
     if (opener()) {
         return opener()(url);
     }
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     Q_UNUSED(parent)
+    Q_UNUSED(failed)
     return QDesktopServices::openUrl(url);
 #else
-    return launchWatched(path, parent);
+    return launchWatched(path, parent, failed);
 #endif
+}
+
+void showCouldNotOpenFolder(const QString& folder, QWidget* parent) {
+    ShowMessageDialog(TDocumentTexts::tr("Could not open the folder %1").arg(folder), mkError, mbOK,
+                      0, parent);
+}
+
+// No viewer showed the document: said, with the folder that holds it
+// offered instead (a file manager shows it there).
+void showCouldNotLaunch(const QString& path, QWidget* parent) {
+    const int answer = ShowMessageDialog(
+        TDocumentTexts::tr("Could not launch %1").arg(path) + QStringLiteral("\r\n") +
+            TDocumentTexts::tr("No program on this computer could show the document: a PDF viewer "
+                               "may not be installed.\r\nOpen the folder that holds it instead?"),
+        mkError, mbYes | mbNo, 0, parent);
+    if (answer != 6) { // Yes
+        return;
+    }
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (!desktopOpen(folder, parent,
+                     [folder](QWidget* owner) { showCouldNotOpenFolder(folder, owner); })) {
+        showCouldNotOpenFolder(folder, parent);
+    }
 }
 
 } // namespace
@@ -98,7 +122,7 @@ bool OpenDocument(const QString& fileName, QWidget* parent) {
                           parent);
         return false;
     }
-    if (!desktopOpen(path, parent)) {
+    if (!desktopOpen(path, parent, [path](QWidget* owner) { showCouldNotLaunch(path, owner); })) {
         showCouldNotLaunch(path, parent);
         return false;
     }

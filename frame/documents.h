@@ -16,11 +16,13 @@ inline const QString VariablesFile = QStringLiteral("VARS.pdf");
 QString DocumentPath(const QString& fileName);
 
 // Opens the document with the user's viewer without waiting for it. A missing
-// file shows "Could not locate " and its path, a file that the desktop cannot
-// open "Could not launch " and its path; both as an error with one OK button.
-// Where the desktop's launcher tells only later that it found no viewer (it
-// fails or ends with an exit code other than 0), "Could not launch " shows
-// then. Returns whether the viewer was asked to open it.
+// file shows "Could not locate " and its path (an error with one OK button).
+// A file that the desktop cannot open shows "Could not launch " and its path,
+// says that no program could show it and asks whether to open the folder
+// that holds it instead (Yes, No); a folder that cannot be opened either is
+// said with one OK button. Where the desktop's launcher tells only later that
+// it found no viewer (it fails or ends with an exit code other than 0), the
+// message shows then. Returns whether the viewer was asked to open it.
 bool OpenDocument(const QString& fileName, QWidget* parent = nullptr);
 
 // The desktop's launcher of documents where its open action cannot report a

@@ -30,6 +30,20 @@ std::unique_ptr<QSettings> ProgramSettings() {
                                        QStringLiteral("WinVELMAR"));
 }
 
+QString LastFolder(const QString& kind) {
+    const QString folder =
+        ProgramSettings()->value(QStringLiteral("LastFolder/") + kind).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void RememberFolder(const QString& kind, const QString& file) {
+    if (file.isEmpty()) {
+        return;
+    }
+    ProgramSettings()->setValue(QStringLiteral("LastFolder/") + kind,
+                                QFileInfo(file).absolutePath());
+}
+
 namespace {
 
 // Opens the key, creating it when it is missing; null when it cannot be

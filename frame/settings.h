@@ -41,6 +41,13 @@ QString VKRegKeyLocation();
 // organisation "VARNOK".
 std::unique_ptr<QSettings> ProgramSettings();
 
+// The folder last used for a kind of file (the program's settings, under
+// "LastFolder/<kind>": "Experiments", "Tables", "Printouts", "Charts"); empty
+// when none was used or it no longer exists.
+QString LastFolder(const QString& kind);
+// Remembers the folder of file (a path to a file) for its kind.
+void RememberFolder(const QString& kind, const QString& file);
+
 struct TStartupSettings {
     bool ForceDecimalPoint = false;
     bool FlashTaskBar = false;

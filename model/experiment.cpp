@@ -19,6 +19,7 @@ void TExperiment::Reset() {
     Solutions = TSolutionStore{};
     BuildTableau(BaseData, Tableau);
     Title = DefaultTitle(1);
+    Method = DefaultMethod;
     Exercise.reset();
     Sensitivity.reset();
     changed(chAll);
@@ -60,6 +61,9 @@ void TExperiment::Assign(const TExperimentState& state, unsigned parts) {
     if (parts & chSensitivity) {
         Sensitivity = state.Sensitivity;
     }
+    if (parts & chMethod) {
+        Method = state.Method;
+    }
     changed(parts);
 }
 
@@ -95,6 +99,13 @@ void TExperiment::SetShock(Variable v, double value) {
 void TExperiment::SetTitle(const std::string& title) {
     Title = title;
     changed(chTitle);
+}
+
+void TExperiment::SetMethod(SolutionMethod method) {
+    if (IsMethod(method) && method != Method) {
+        Method = method;
+        changed(chMethod);
+    }
 }
 
 void TExperiment::SetExercise(std::optional<TExercise> exercise) {
@@ -201,6 +212,7 @@ unsigned DifferingParts(const TExperimentState& a, const TExperimentState& b) {
     parts |= a.Title == b.Title ? 0u : chTitle;
     parts |= a.Exercise == b.Exercise ? 0u : chExercise;
     parts |= a.Sensitivity == b.Sensitivity ? 0u : chSensitivity;
+    parts |= a.Method == b.Method ? 0u : chMethod;
     return parts;
 }
 

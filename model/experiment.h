@@ -29,7 +29,8 @@ enum TChange : unsigned {
     chTitle = 1u << 6,
     chExercise = 1u << 7,    // the exercise and its answers
     chSensitivity = 1u << 8, // the settings of the sensitivity analysis
-    chAll = (1u << 9) - 1,
+    chMethod = 1u << 9,      // the method the next solve uses
+    chAll = (1u << 10) - 1,
 };
 
 // What the experiment holds apart from the tableau, which it derives from the
@@ -45,6 +46,7 @@ struct TExperimentState {
     std::optional<TExercise> Exercise;
     // How the last sensitivity analysis was set up; none before the first.
     std::optional<TSensitivitySettings> Sensitivity;
+    SolutionMethod Method = DefaultMethod; // the method chosen for the next solve
 
     bool operator==(const TExperimentState&) const = default;
 };
@@ -61,7 +63,7 @@ public:
 
     // The defaults: the default database derived, NewData a copy of it, the
     // default closure, zero shocks, no solutions, the tableau built and the
-    // title DefaultTitle(1), "Sim 1".
+    // title DefaultTitle(1), "Sim 1", and the default method.
     TExperiment();
 
     // Called with the changed parts after every operation below.
@@ -88,6 +90,8 @@ public:
     int Exchange(int k, int j);
     void SetShock(Variable v, double value);
     void SetTitle(const std::string& title);
+    // The method chosen for the next solve (1..5; another number is ignored).
+    void SetMethod(SolutionMethod method);
     // Replaces the exercise (none: the experiment is no exercise).
     void SetExercise(std::optional<TExercise> exercise);
     // Records the answer to question id of the exercise (it must have one),

@@ -1,12 +1,15 @@
 #include "pagetables.h"
 
 #include "celltext.h"
+#include "closurecheck.h"
 #include "equationsource.h"
 #include "equationtext.h"
 #include "modeltext.h"
 
 #include <QCoreApplication>
 
+#include <cmath>
+#include <exception>
 #include <memory>
 
 // Print titles and the headings of the explanation tables.
@@ -37,7 +40,12 @@ TPageTable TableauPageTable(const TExperiment& E) {
             .CellRule = [&E](int r, int c) { return TableauCellText(E.Tableau, r, c); },
             .PrintTitle = TPageTexts::tr("Coefficient Matrix"),
             .FixedRows = 1,
-            .FixedCols = 1};
+            .FixedCols = 1,
+            .NoteRule =
+                [](int r, int c) {
+                    return r == 0 && c >= 1 && c <= NumVars ? TranslatedWord(VarDesc(c))
+                                                            : QString();
+                }};
 }
 
 TPageTable ShocksPageTable(const TExperiment& E) {
@@ -50,7 +58,111 @@ TPageTable ShocksPageTable(const TExperiment& E) {
                 [](int r, int c) { return c == 1 && r >= 1 ? TCellRole::Entry : TCellRole::Name; }};
 }
 
-TPageTable ResultsPageTable(const TExperiment& E) {
+namespace {
+
+QString TitleOf(const TSolution& sol) {
+    return QString::fromStdString(sol.Soltitle);
+}
+
+// The Results page compared with the base solution of view (1..Count).
+TPageTable ComparedResultsTable(const TExperiment& E, const TResultsView& view) {
+    const int base = view.Base;
+    const TDifferenceKind kind = view.Kind;
+    const bool points = kind == TDifferenceKind::Points;
+    auto rule = [&E, base, kind, points](int r, int k) {
+        const TSolutionStore& S = E.Solutions;
+        if (r < 0 || r > NumVars || k < 1 || k > S.Count || base > S.Count) {
+            return ResultsCellText(S, r, k);
+        }
+        const TSolution& sol = S.Items(k);
+        const TSolution& from = S.Items(base);
+        if (r == 0) {
+            if (k == base) {
+                //: The heading of the solution the others are compared with.
+                return TPageTexts::tr("%1 (base)").arg(TitleOf(sol));
+            }
+            //: A difference of two solutions' results: "Sim 2 - Sim 1".
+            return points ? TPageTexts::tr("%1 - %2").arg(TitleOf(sol), TitleOf(from))
+                          //: Per cent differences of two solutions' levels.
+                          : TPageTexts::tr("%1 vs %2 (%)").arg(TitleOf(sol), TitleOf(from));
+        }
+        if (k == base) {
+            return ResultsCellText(S, r, k);
+        }
+        const std::optional<double> d =
+            ResultDifference(r, sol.SolValue(r), from.SolValue(r), kind);
+        QString text = d ? FormatReal(*d, 0, 3) : QStringLiteral("-");
+        if (!sol.SolEndo(r)) {
+            text.prepend(QLatin1Char('#'));
+        }
+        return text;
+    };
+    auto note = [&E, base, points](int r, int k) {
+        const TSolutionStore& S = E.Solutions;
+        if (r != 0 || k < 1 || k > S.Count || base > S.Count) {
+            return QString();
+        }
+        const TSolution& sol = S.Items(k);
+        const QString title = TitleOf(sol);
+        const QString from = TitleOf(S.Items(base));
+        const QString shown =
+            k == base ? TPageTexts::tr("The base of the comparison: its results as they are; the "
+                                       "other columns show their differences from them.")
+            : points  ? TPageTexts::tr("Each result of %1 minus that of %2, in percentage points "
+                                        "(delB in $US).")
+                           .arg(title, from)
+                     : TPageTexts::tr("By how many per cent each level in %1 differs from the "
+                                      "level in %2 (delB: %1 minus %2, in $US).")
+                           .arg(title, from);
+        return SolutionNote(sol) + QLatin1Char('\n') + shown;
+    };
+    const QString from = TitleOf(E.Solutions.Items(base));
+    return {
+        .Rows = NumVars + 1,
+        .Cols = E.Solutions.Count + 1,
+        .CellRule = rule,
+        .PrintTitle =
+            points
+                ? TPageTexts::tr("Simulation Results: differences from %1 (value - base)").arg(from)
+                : TPageTexts::tr("Simulation Results: per cent differences from the levels "
+                                 "of %1")
+                      .arg(from),
+        .FixedRows = 1,
+        .FixedCols = 1,
+        .RoleRule = [](int r,
+                       int k) { return k == 0 && r > 0 ? TCellRole::Name : TCellRole::Title; },
+        .NoteRule = note};
+}
+
+} // namespace
+
+QString SolutionNote(const TSolution& sol) {
+    const QString title = TitleOf(sol);
+    QString note = IsMethod(sol.Method)
+                       //: A solution's heading: "Sim 1: solved by Euler 4-step".
+                       ? TPageTexts::tr("%1: solved by %2")
+                             .arg(title, TranslatedWord(MethodCaption(sol.Method)))
+                       : TPageTexts::tr("%1: the method that solved it is not known").arg(title);
+    // The closure is checked on the database the solution was solved from.
+    try {
+        const TExperiment e = ExperimentOf(sol.Inputs);
+        const TClosureCheck check = CheckClosure(e.Tableau, e.Closure);
+        if (check.Unreliable) {
+            // As the message of the solve said it.
+            note += QLatin1Char('\n') + TPageTexts::tr("The results are unreliable: %1.")
+                                            .arg(Translated(UnreliableReasonText(check)));
+        }
+    } catch (const std::exception&) {
+        // A note is no place for an error; the solution was solved, so its
+        // database builds.
+    }
+    return note;
+}
+
+TPageTable ResultsPageTable(const TExperiment& E, const TResultsView& view) {
+    if (view.Base >= 1 && view.Base <= E.Solutions.Count) {
+        return ComparedResultsTable(E, view);
+    }
     return {.Rows = NumVars + 1,
             .Cols = E.Solutions.Count + 1,
             .CellRule = [&E](int r, int k) { return ResultsCellText(E.Solutions, r, k); },
@@ -58,7 +170,13 @@ TPageTable ResultsPageTable(const TExperiment& E) {
             .FixedRows = 1,
             .FixedCols = E.Solutions.Count > 0 ? 1 : 0,
             .RoleRule = [](int r,
-                           int k) { return k == 0 && r > 0 ? TCellRole::Name : TCellRole::Title; }};
+                           int k) { return k == 0 && r > 0 ? TCellRole::Name : TCellRole::Title; },
+            .NoteRule =
+                [&E](int r, int k) {
+                    return r == 0 && k >= 1 && k <= E.Solutions.Count
+                               ? SolutionNote(E.Solutions.Items(k))
+                               : QString();
+                }};
 }
 
 TPageTable UpdatedDataPageTable(const TExperiment& E) {
@@ -114,7 +232,7 @@ TPageTable DecompositionTable(const TSolution& sol) {
             .Cols = total + 1,
             .CellRule = rule,
             .PrintTitle =
-                TPageTexts::tr("contributions to %1").arg(QString::fromStdString(sol.Soltitle)),
+                TPageTexts::tr("Contributions to %1").arg(QString::fromStdString(sol.Soltitle)),
             .FixedRows = 1,
             .FixedCols = 1,
             .RoleRule = ExplanationRole};
@@ -150,18 +268,32 @@ TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv) {
         if (run) {
             return *run ? FormatReal((**run)(r), 0, 6) : TPageTexts::tr("failed");
         }
-        return error ? QString::number(AccurateFigures(result(r), (*error)(r)))
-                     : QStringLiteral("-");
+        // A result that is zero has no figures to count.
+        return error && std::fabs(result(r)) > NegligibleChange
+                   ? QString::number(AccurateFigures(result(r), (*error)(r)))
+                   : QStringLiteral("-");
+    };
+    auto note = [method = sol.Method](int r, int c) {
+        if (r != 0 || c != figures) {
+            return QString();
+        }
+        //: The note on the "Figures" column of a solution's convergence table.
+        return TPageTexts::tr("Figures: how many significant figures of the %1 result are "
+                              "accurate, estimated from how far the Euler runs and the "
+                              "extrapolations still move; \"-\" where the result is zero or "
+                              "the figures cannot be estimated.")
+            .arg(TranslatedWord(MethodCaption(method)));
     };
     return {.Rows = NumVars + 1,
             .Cols = figures + 1,
             .CellRule = rule,
-            .PrintTitle = TPageTexts::tr("convergence of %1 (%2)")
+            .PrintTitle = TPageTexts::tr("Convergence of %1 (%2)")
                               .arg(QString::fromStdString(sol.Soltitle),
                                    TranslatedWord(MethodCaption(sol.Method))),
             .FixedRows = 1,
             .FixedCols = 1,
-            .RoleRule = ExplanationRole};
+            .RoleRule = ExplanationRole,
+            .NoteRule = note};
 }
 
 QString SensitivityRuleName(TSensitivityRule rule) {
@@ -312,7 +444,7 @@ TEquationsTable EquationsTable(const TEquationsView& view) {
         }
         return c == EquationsColumns - 1 ? TCellRole::Name : TCellRole::Number;
     };
-    result.Table = {rows, EquationsColumns, rule, view.Title, 1, 1, role};
+    result.Table = {rows, EquationsColumns, rule, view.Title, 1, 1, role, {}};
     return result;
 }
 

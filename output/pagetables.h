@@ -7,6 +7,7 @@
 // Also the page header of a printout.
 #pragma once
 
+#include "comparison.h"
 #include "convergence.h"
 #include "equations.h"
 #include "experiment.h"
@@ -29,37 +30,60 @@ namespace kv {
 enum class TCellRole : std::uint8_t { Number, Name, Title, Entry, Link, Section };
 inline constexpr int CellRoleCount = 6;
 using TCellRoleRule = std::function<TCellRole(int row, int col)>;
+using TCellNoteRule = std::function<QString(int row, int col)>;
 
 struct TPageTable {
     int Rows = 0; // row 0 and column 0 included
     int Cols = 0;
-    TCellRule CellRule;
+    TCellRule CellRule{};
     // The title of a printout; empty for a table that is not printed, saved
     // or copied.
-    QString PrintTitle;
+    QString PrintTitle{};
     // The heading rows and columns a grid keeps in view (0 or 1 each).
     int FixedRows = 0;
     int FixedCols = 0;
     // Empty: every cell is a Number.
-    TCellRoleRule RoleRule;
+    TCellRoleRule RoleRule{};
+
+    // What a cell means where its text does not say it all (a heading's
+    // tooltip and accessible description); empty: no notes.
+    TCellNoteRule NoteRule{};
 
     TCellRole RoleAt(int row, int col) const {
         return RoleRule ? RoleRule(row, col) : TCellRole::Number;
     }
+    QString NoteAt(int row, int col) const { return NoteRule ? NoteRule(row, col) : QString(); }
 };
 
 // 12 x 7, DataCellText on BaseData, "Base Data"; no fixed headings, the
 // entered cells (EditMask) are entries.
 TPageTable BaseDataPageTable(const TExperiment& E);
-// 40 x 53, TableauCellText, "Coefficient Matrix"; row 0 and column 0 fixed.
+// 40 x 53, TableauCellText, "Coefficient Matrix"; row 0 and column 0 fixed;
+// a variable's heading has its description as its note.
 TPageTable TableauPageTable(const TExperiment& E);
 // 14 x 2, the exogenous variables and their shocks, not printed; row 0 and
 // column 0 fixed, the names and headings names, the shocks entries.
 TPageTable ShocksPageTable(const TExperiment& E);
+// How the Results page shows the stored solutions: as they are, or compared
+// with a base solution.
+struct TResultsView {
+    int Base = 0; // the base solution (1..Count); 0 (or no such solution): no comparison
+    TDifferenceKind Kind = TDifferenceKind::Points;
+};
+
 // 53 x (1 + stored solutions), ResultsCellText, "Simulation Results"; row 0
 // fixed, column 0 too once there is a solution; the variables names, the
-// headings and results titles.
-TPageTable ResultsPageTable(const TExperiment& E);
+// headings and results titles; each solution's heading has SolutionNote as
+// its note. Compared with a base solution, the base's column is as it is
+// (its heading "<title> (base)") and every other column shows each result's
+// ResultDifference from the base's, "-" where there is none, "#" before the
+// variables exogenous in its solution; the headings ("Sim 2 - Sim 1", "Sim 2
+// vs Sim 1 (%)"), their notes and the print title say what is shown.
+TPageTable ResultsPageTable(const TExperiment& E, const TResultsView& view = {});
+
+// What the heading of a stored solution says of it: its title and the method
+// that made it, and, where its closure makes its results unreliable, why.
+QString SolutionNote(const TSolution& sol);
 // 12 x 7, DataCellText on NewData, "Updated Data"; no fixed headings.
 TPageTable UpdatedDataPageTable(const TExperiment& E);
 
@@ -68,14 +92,15 @@ TPageTable UpdatedDataPageTable(const TExperiment& E);
 // of the experiment.
 // 53 x (2 + shocked exogenous variables): each variable's result split into
 // the contributions of the shocked exogenous variables of sol, in their list
-// order, and the result as "Total"; "contributions to <title>". Rows 0 and
+// order, and the result as "Total"; "Contributions to <title>". Rows 0 and
 // column 0 fixed. sol must have its decomposition.
 TPageTable DecompositionTable(const TSolution& sol);
 // 53 x 11: each variable's Euler results with 1, 2, 4, ..., 64 steps, the
 // 2-4-8 and 8-16-32 extrapolations and the number of accurate figures of the
-// solution's own method (EstimatedError), "Figures"; "convergence of <title>
-// (<method>)". A run
-// that failed shows "failed", figures that cannot be estimated "-".
+// solution's own method (EstimatedError), "Figures" (its heading's note says
+// what they are); "Convergence of <title> (<method>)". A run that failed
+// shows "failed"; figures that cannot be estimated, and those of a result
+// that is zero, "-".
 TPageTable ConvergenceTable(const TSolution& sol, const TConvergence& conv);
 // 53 x 8: what a sensitivity analysis found for each variable: its point
 // result (the experiment solved as it stands), mean, standard deviation and

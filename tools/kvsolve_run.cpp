@@ -7,6 +7,7 @@
 #include "equations.h"
 #include "equationsource.h"
 #include "experimentfile.h"
+#include "kvsolve_compare.h"
 #include "kvsolve_mark.h"
 #include "kvsolve_sensitivity.h"
 #include "model.h"
@@ -587,8 +588,10 @@ struct TRunOptions {
     kv::SolutionMethod Method = kv::DefaultMethod;
     std::vector<int> Steps;
     bool TitleGiven = false;
-    kv::TSolveOptions Solve;      // the check file of --tem, none without
-    TSensitivityArgs Sensitivity; // --vary and the options that go with it
+    kv::TSolveOptions Solve;            // the check file of --tem, none without
+    TSensitivityArgs Sensitivity;       // --vary and the options that go with it
+    std::string CompareText;            // --compare as given
+    std::optional<std::string> Compare; // --compare: the base solution's title
 };
 
 // Reading: the experiment of file into E (the default one stays when file is
@@ -666,6 +669,8 @@ struct TSolved {
     // The explanation of an unreliable solution, which begins "This closure
     // can be solved, but its results are unreliable"; empty otherwise.
     std::string Warning;
+    // --compare: the differences of the solutions the file held before.
+    std::optional<nlohmann::ordered_json> Differences;
 };
 
 // Solving: the experiment with the options' method, under the options' title
@@ -706,6 +711,9 @@ nlohmann::ordered_json SolveJson(const kv::TExperiment& E, const TRunOptions& o,
     if (!file.empty()) {
         doc["file"] = file;
         doc["stored_solutions"] = StoredSolutionsJson(stored, E.SolveOptions);
+    }
+    if (s.Differences) {
+        doc["differences"] = *s.Differences;
     }
     if (s.Unreliable) {
         doc["warning"] = s.Warning;
@@ -781,8 +789,19 @@ int RunExperiment(const TRunOptions& o, const std::string& file, std::ostream& o
         return status;
     }
     const kv::TSolutionStore stored = E.Solutions;
+    const std::string fileNote = file.empty() ? std::string() : " in " + Quoted(file);
+    std::optional<nlohmann::ordered_json> differences;
+    if (o.Compare) {
+        std::string why;
+        differences = DifferencesJson(stored, *o.Compare, why);
+        if (!differences) {
+            err << "kvsolve: --compare " << Quoted(*o.Compare) << fileNote << ": "
+                << kv::PrintableText(why) << '\n';
+            doc = {{"file", file}, {"status", "no_base"}, {"error", why}};
+            return ExitUsage;
+        }
+    }
     if (!o.Save.empty() && E.Solutions.Count >= kv::MaxSolutions) {
-        const std::string fileNote = file.empty() ? std::string() : " in " + Quoted(file);
         err << "kvsolve: --save " << Quoted(o.Save) << ": the experiment" << fileNote << " holds "
             << kv::MaxSolutions << " solutions already, so the new one cannot be stored\n";
         return ExitUsage;
@@ -810,7 +829,8 @@ int RunExperiment(const TRunOptions& o, const std::string& file, std::ostream& o
         if (const int status = CheckDatabase(E, o, file, given, err); status != ExitOk) {
             return status;
         }
-        const TSolved solved = SolveExperiment(E, o, file, echo);
+        TSolved solved = SolveExperiment(E, o, file, echo);
+        solved.Differences = std::move(differences);
         const int status = WriteSolution(E, o, file, stored, echo, solved, given, out, err, doc);
         if (varying && solved.Solved && o.Format == "json") {
             doc["sensitivity"] =
@@ -901,6 +921,10 @@ void BindOptions(CLI::App& app, TRunOptions& o) {
                  "json: add every equation's terms, each variable's coefficient in the initial "
                  "and the updated database and their average, times its result, and the "
                  "residual (\"equations\")");
+    app.add_option("--compare", o.CompareText,
+                   "TITLE - json, with --experiment: add every other stored solution's "
+                   "differences from the stored solution titled TITLE, in percentage points and "
+                   "in per cent of its levels (\"differences\")");
     app.add_option("--mark", o.Marks,
                    "FILE... - mark the answers of handed-in exercise files, each against its "
                    "own experiment solved again with the exercise's method: one entry per file "
@@ -957,6 +981,9 @@ void CheckOptions(const CLI::App& app, TRunOptions& o) {
         o.Steps.push_back(WholeNumber(text, "--steps"));
     }
     o.TitleGiven = app.count("--title") > 0;
+    if (app.count("--compare") > 0) {
+        o.Compare = o.CompareText;
+    }
     o.Solve = kv::TSolveOptions{o.Tem};
     // A file name given empty would silently mean no file at all.
     for (const auto& [option, given] :
@@ -998,7 +1025,8 @@ void CheckOptions(const CLI::App& app, TRunOptions& o) {
     }
     for (const auto& [flag, given] :
          {std::pair{"--decompose", o.Decompose}, std::pair{"--steps", !o.Steps.empty()},
-          std::pair{"--explain", o.Explain}, std::pair{"--equations", o.Equations}}) {
+          std::pair{"--explain", o.Explain}, std::pair{"--equations", o.Equations},
+          std::pair{"--compare", o.Compare.has_value()}}) {
         if (given && o.Format != "json") {
             throw UsageError(std::string(flag) + ": only with --format json");
         }
@@ -1008,6 +1036,10 @@ void CheckOptions(const CLI::App& app, TRunOptions& o) {
             throw UsageError("--steps " + std::to_string(n) +
                              ": the number of steps is from 1 to " + std::to_string(MaxEulerSteps));
         }
+    }
+    if (o.Compare && o.Experiments.empty()) {
+        throw UsageError("--compare: compares the stored solutions of an experiment file; give "
+                         "it with --experiment FILE");
     }
     if (o.Experiments.size() > 1 && o.Format != "json") {
         throw UsageError("--experiment: several experiment files need --format json (one JSON "

@@ -60,6 +60,16 @@
         <source>Could not locate %1</source>
         <translation>No se encuentra %1</translation>
     </message>
+    <message>
+        <source>Could not open the folder %1</source>
+        <translation>No se pudo abrir la carpeta %1</translation>
+    </message>
+    <message>
+        <source>No program on this computer could show the document: a PDF viewer may not be installed.<byte value="xd"/>
+Open the folder that holds it instead?</source>
+        <translation>Ningún programa de este ordenador pudo mostrar el documento: quizá no haya un visor de PDF instalado.<byte value="xd"/>
+¿Abrir en su lugar la carpeta que lo contiene?</translation>
+    </message>
 </context>
 <context>
     <name>ErrorBox</name>
@@ -332,10 +342,6 @@
         <translation>Total</translation>
     </message>
     <message>
-        <source>contributions to %1</source>
-        <translation>contribuciones a %1</translation>
-    </message>
-    <message>
         <source>Euler %1</source>
         <translation>Euler %1</translation>
     </message>
@@ -346,10 +352,6 @@
     <message>
         <source>failed</source>
         <translation>falló</translation>
-    </message>
-    <message>
-        <source>convergence of %1 (%2)</source>
-        <translation>convergencia de %1 (%2)</translation>
     </message>
     <message>
         <source>WinVELMAR Printout: %1</source>
@@ -434,6 +436,67 @@
         <source>sensitivity, %1: %2 solves, %3 failed</source>
         <translation>sensibilidad, %1: %2 resoluciones, %3 fallidas</translation>
     </message>
+    <message>
+        <source>%1 (base)</source>
+        <extracomment>The heading of the solution the others are compared with.</extracomment>
+        <translation>%1 (base)</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <extracomment>A difference of two solutions&apos; results: &quot;Sim 2 - Sim 1&quot;.</extracomment>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>%1 vs %2 (%)</source>
+        <extracomment>Per cent differences of two solutions&apos; levels.</extracomment>
+        <translation>%1 frente a %2 (%)</translation>
+    </message>
+    <message>
+        <source>The base of the comparison: its results as they are; the other columns show their differences from them.</source>
+        <translation>La base de la comparación: sus resultados tal como son; las demás columnas muestran sus diferencias respecto a ellos.</translation>
+    </message>
+    <message>
+        <source>Each result of %1 minus that of %2, in percentage points (delB in $US).</source>
+        <translation>Cada resultado de %1 menos el de %2, en puntos porcentuales (delB en $US).</translation>
+    </message>
+    <message>
+        <source>By how many per cent each level in %1 differs from the level in %2 (delB: %1 minus %2, in $US).</source>
+        <translation>En qué porcentaje difiere cada nivel en %1 del nivel en %2 (delB: %1 menos %2, en $US).</translation>
+    </message>
+    <message>
+        <source>Simulation Results: differences from %1 (value - base)</source>
+        <translation>Resultados de la simulación: diferencias respecto a %1 (valor - base)</translation>
+    </message>
+    <message>
+        <source>Simulation Results: per cent differences from the levels of %1</source>
+        <translation>Resultados de la simulación: diferencias porcentuales respecto a los niveles de %1</translation>
+    </message>
+    <message>
+        <source>%1: solved by %2</source>
+        <extracomment>A solution&apos;s heading: &quot;Sim 1: solved by Euler 4-step&quot;.</extracomment>
+        <translation>%1: resuelto por %2</translation>
+    </message>
+    <message>
+        <source>%1: the method that solved it is not known</source>
+        <translation>%1: no se conoce el método que lo resolvió</translation>
+    </message>
+    <message>
+        <source>The results are unreliable: %1.</source>
+        <translation>Los resultados no son fiables: %1.</translation>
+    </message>
+    <message>
+        <source>Contributions to %1</source>
+        <translation>Contribuciones a %1</translation>
+    </message>
+    <message>
+        <source>Figures: how many significant figures of the %1 result are accurate, estimated from how far the Euler runs and the extrapolations still move; &quot;-&quot; where the result is zero or the figures cannot be estimated.</source>
+        <extracomment>The note on the &quot;Figures&quot; column of a solution&apos;s convergence table.</extracomment>
+        <translation>Cifras: cuántas cifras significativas del resultado de %1 son exactas, estimadas por cuánto se mueven aún las soluciones de Euler y las extrapolaciones; &quot;-&quot; donde el resultado es cero o las cifras no pueden estimarse.</translation>
+    </message>
+    <message>
+        <source>Convergence of %1 (%2)</source>
+        <translation>Convergencia de %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>SimTab</name>
@@ -491,6 +554,10 @@
     <message>
         <source>cannot locate: %1</source>
         <translation>no se encuentra: %1</translation>
+    </message>
+    <message>
+        <source>VARNOK is a separate suite of programs for larger models. WinVELMAR does not need it: everything in WinVELMAR works without it. The line above matters only on a computer where the suite is installed (the environment variable VKDIR names its folder).</source>
+        <translation>VARNOK es un conjunto aparte de programas para modelos más grandes. WinVELMAR no lo necesita: todo en WinVELMAR funciona sin él. La línea de arriba solo importa en un ordenador donde el conjunto está instalado (la variable de entorno VKDIR indica su carpeta).</translation>
     </message>
 </context>
 <context>
@@ -1028,12 +1095,20 @@ No se puede escribir %1</translation>
         <source>settings of the sensitivity analysis</source>
         <translation>ajustes del análisis de sensibilidad</translation>
     </message>
+    <message>
+        <source>method %1</source>
+        <translation>método %1</translation>
+    </message>
 </context>
 <context>
     <name>TExperimentFiles</name>
     <message>
         <source>Save as Exercise</source>
         <translation>Guardar como ejercicio</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -1114,6 +1189,31 @@ No se puede escribir %1</translation>
         <source>%1 chart; Show as table lists its numbers</source>
         <translation>Gráfico de %1; Mostrar como tabla enumera sus números</translation>
     </message>
+    <message>
+        <source>Variable of the convergence chart</source>
+        <translation>Variable del gráfico de convergencia</translation>
+    </message>
+    <message>
+        <source>The variable whose Euler results the convergence chart draws</source>
+        <translation>La variable cuyos resultados de Euler dibuja el gráfico de convergencia</translation>
+    </message>
+    <message>
+        <source>&amp;Variables</source>
+        <translation>&amp;Variables</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Shows or hides the list of variables beside the chart</source>
+        <translation>Muestra u oculta la lista de variables junto al gráfico</translation>
+    </message>
+    <message>
+        <source>%1: this variable does not change in this solution</source>
+        <extracomment>Under the convergence chart&apos;s title, for a flat line at zero.</extracomment>
+        <translation>%1: esta variable no cambia en esta solución</translation>
+    </message>
 </context>
 <context>
     <name>TResultsPage</name>
@@ -1126,6 +1226,47 @@ No se puede escribir %1</translation>
         <source>&amp;Move or delete %1...</source>
         <translation>&amp;Mover o borrar %1...</translation>
     </message>
+    <message>
+        <source>&amp;Points</source>
+        <translation>&amp;Puntos</translation>
+    </message>
+    <message>
+        <source>Shows each result minus the base&apos;s (percentage points)</source>
+        <translation>Muestra cada resultado menos el de la base (puntos porcentuales)</translation>
+    </message>
+    <message>
+        <source>Per &amp;cent</source>
+        <translation>Por&amp;centaje</translation>
+    </message>
+    <message>
+        <source>Shows by how many per cent each level differs from the base&apos;s level</source>
+        <translation>Muestra en qué porcentaje difiere cada nivel del nivel de la base</translation>
+    </message>
+    <message>
+        <source>Show &amp;Values</source>
+        <translation>Mostrar &amp;valores</translation>
+    </message>
+    <message>
+        <source>Ends the comparison: the results as they are</source>
+        <translation>Termina la comparación: los resultados tal como son</translation>
+    </message>
+    <message>
+        <source>Compared with %1 </source>
+        <extracomment>The Results page&apos;s title while the solutions are compared with one of them.</extracomment>
+        <translation>Comparado con %1 </translation>
+    </message>
+    <message>
+        <source>Show the &amp;Values (end the comparison)</source>
+        <translation>Mostrar los &amp;valores (terminar la comparación)</translation>
+    </message>
+    <message>
+        <source>Compare &amp;with this solution</source>
+        <translation>Comparar &amp;con esta solución</translation>
+    </message>
+    <message>
+        <source>Shows the other solutions&apos; differences from %1</source>
+        <translation>Muestra las diferencias de las demás soluciones respecto a %1</translation>
+    </message>
 </context>
 <context>
     <name>TSDIAppForm</name>
@@ -1134,25 +1275,6 @@ No se puede escribir %1</translation>
 Should WinVELMAR not end normally, the changes made since the experiment was last saved would be lost. Save the experiment to keep them.</source>
         <translation>Su trabajo sin guardar no está protegido: su copia de recuperación no se puede guardar en %1 (%2).<byte value="xd"/>
 Si WinVELMAR no terminara normalmente, se perderían los cambios hechos desde la última vez que se guardó el experimento. Guarde el experimento para conservarlos.</translation>
-    </message>
-    <message>
-        <source>WinVELMAR did not end normally when it last ran.<byte value="xd"/>
-Restore the experiment with the changes you made then (last kept %1)?</source>
-        <translation>WinVELMAR no terminó normalmente la última vez que se ejecutó.<byte value="xd"/>
-¿Restaurar el experimento con los cambios que hizo entonces (guardados por última vez el %1)?</translation>
-    </message>
-    <message numerus="yes">
-        <source>WinVELMAR did not end normally in %n sessions, which left recovery copies of their unsaved work.<byte value="xd"/>
-Restore the copy last kept %1 (copy %2 of %n)?<byte value="xd"/>
-Yes: restore it (the other copies are kept for the next start). No: discard it. Cancel: keep every copy for the next start.</source>
-        <translation>
-            <numerusform>WinVELMAR no terminó normalmente en %n sesión, que dejó una copia de recuperación de su trabajo sin guardar.<byte value="xd"/>
-¿Restaurar la copia guardada por última vez el %1 (copia %2 de %n)?<byte value="xd"/>
-Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
-            <numerusform>WinVELMAR no terminó normalmente en %n sesiones, que dejaron copias de recuperación de su trabajo sin guardar.<byte value="xd"/>
-¿Restaurar la copia guardada por última vez el %1 (copia %2 de %n)?<byte value="xd"/>
-Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
-        </translation>
     </message>
     <message>
         <source>The recovery copy cannot be read:<byte value="xd"/>
@@ -1215,6 +1337,41 @@ Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: d
     <message>
         <source> The exercise locks the shocks: they cannot be changed.</source>
         <translation> El ejercicio bloquea los choques: no se pueden cambiar.</translation>
+    </message>
+    <message>
+        <source>Results chart</source>
+        <translation>Gráfico de resultados</translation>
+    </message>
+    <message>
+        <source>the experiment</source>
+        <translation>el experimento</translation>
+    </message>
+    <message>
+        <source>the untitled experiment</source>
+        <translation>el experimento sin título</translation>
+    </message>
+    <message>
+        <source>the experiment &quot;%1&quot;</source>
+        <translation>el experimento &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>WinVELMAR did not end normally when it last ran.<byte value="xd"/>
+Restore %2 with the changes you made then (last kept %1)?</source>
+        <translation>WinVELMAR no terminó normalmente la última vez que se ejecutó.<byte value="xd"/>
+¿Restaurar %2 con los cambios que hizo entonces (guardados por última vez el %1)?</translation>
+    </message>
+    <message numerus="yes">
+        <source>WinVELMAR did not end normally in %n sessions, which left recovery copies of their unsaved work.<byte value="xd"/>
+Restore %3 as last kept %1 (copy %2 of %n)?<byte value="xd"/>
+Yes: restore it (the other copies are kept for the next start). No: discard it. Cancel: keep every copy for the next start.</source>
+        <translation>
+            <numerusform>WinVELMAR no terminó normalmente en %n sesión, que dejó una copia de recuperación de su trabajo sin guardar.<byte value="xd"/>
+¿Restaurar %3 tal como se guardó por última vez el %1 (copia %2 de %n)?<byte value="xd"/>
+Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
+            <numerusform>WinVELMAR no terminó normalmente en %n sesiones, que dejaron copias de recuperación de su trabajo sin guardar.<byte value="xd"/>
+¿Restaurar %3 tal como se guardó por última vez el %1 (copia %2 de %n)?<byte value="xd"/>
+Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,12 @@ TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConverge
         x = 1.0 / ConvergenceSteps(method == 1 ? 1 : method == 2 ? 3 : 5);
     }
     data.Solution = {x, sol.SolValue(v), QString::fromStdString(sol.Soltitle)};
+    const auto zero = [](const TConvergencePoint& p) {
+        return std::fabs(p.Value) <= NegligibleChange;
+    };
+    data.Unchanged = zero(data.Solution) &&
+                     std::all_of(data.Euler.begin(), data.Euler.end(), zero) &&
+                     std::all_of(data.Extrapolations.begin(), data.Extrapolations.end(), zero);
     return data;
 }
 
@@ -212,6 +218,26 @@ TPageTable ConvergenceChartTable(const TConvergenceChartData& data) {
     return {rows, 3, rule, data.Title, 1, 1, [](int r, int c) {
                 return r > 0 && c == 0 ? TCellRole::Name : TCellRole::Number;
             }};
+}
+
+Variable MostMovedVariable(const TConvergence& conv) {
+    Variable most = 1;
+    double widest = 0;
+    for (Variable v = 1; v <= NumVars; ++v) {
+        std::optional<double> low;
+        std::optional<double> high;
+        for (int k = 1; k <= ConvergenceRuns; ++k) {
+            if (const auto& run = conv.Euler(k)) {
+                low = std::min(low.value_or((*run)(v)), (*run)(v));
+                high = std::max(high.value_or((*run)(v)), (*run)(v));
+            }
+        }
+        if (low && *high - *low > widest) {
+            widest = *high - *low;
+            most = v;
+        }
+    }
+    return most;
 }
 
 TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& options) {

@@ -47,6 +47,9 @@ struct TConvergencePoint {
 
 struct TConvergenceChartData {
     QString Title;
+    // Every run, extrapolation and the solution's own value are zero: the
+    // variable does not change in this solution.
+    bool Unchanged = false;
     std::vector<TConvergencePoint> Euler;          // 1, 2, 4, ..., 64 steps
     std::vector<TConvergencePoint> Extrapolations; // at 1/n = 0
     TConvergencePoint Solution;                    // the stored solution's value
@@ -56,6 +59,11 @@ struct TConvergenceChartData {
 // ComputeConvergence of the solution's experiment.
 TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConvergence& conv,
                                            Variable v);
+// The variable whose Euler results moved most from run to run: the largest
+// range (highest less lowest) of its results over the runs that solved, the
+// first of equal ones; variable 1 when none moved.
+Variable MostMovedVariable(const TConvergence& conv);
+
 // Reruns the experiment that produced sol, with the options of the solves.
 TConvergence SolutionConvergence(const TSolution& sol, const TSolveOptions& options);
 

@@ -4,6 +4,7 @@
 #include "chartcommon.h"
 #include "experimentdoc.h"
 #include "outputcommands.h"
+#include "pagetables.h"
 #include "printertextoutput.h"
 #include "workarea.h"
 
@@ -21,6 +22,8 @@
 #include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -35,10 +38,13 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QSvgGenerator>
+#include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <functional>
 
 using namespace kv;
 
@@ -50,7 +56,10 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     FillVariableList(FList);
     FChart = new QChart;
     FChart->setAnimationOptions(QChart::NoAnimation);
-    connect(FChart, &QChart::plotAreaChanged, this, [this] { fitCategoryLabels(); });
+    connect(FChart, &QChart::plotAreaChanged, this, [this] {
+        fitCategoryLabels();
+        scheduleLegendFit();
+    });
     FView = new QChartView(FChart, this);
     FView->setObjectName(QStringLiteral("ResultsChart"));
     FView->setAccessibleName(tr("Chart"));
@@ -69,9 +78,29 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     FTableButton->setObjectName(QStringLiteral("ChartTableButton"));
     FTableButton->setStatusTip(tr("Shows the numbers of the chart in a table"));
     connect(FTableButton, &QPushButton::clicked, this, [this] { showTable(); });
+    // The convergence chart's variable, in a list of its own.
+    FVariable = new QComboBox(this);
+    FVariable->setObjectName(QStringLiteral("ConvergenceVariable"));
+    FVariable->setAccessibleName(tr("Variable of the convergence chart"));
+    FVariable->setStatusTip(tr("The variable whose Euler results the convergence chart draws"));
+    for (Variable v = 1; v <= NumVars; ++v) {
+        FVariable->addItem(QString::fromStdString(VarName(v)), v);
+        FVariable->setItemData(v - 1, QString::fromStdString(VarDesc(v)), Qt::ToolTipRole);
+    }
+    FVariable->hide();
+    FVariablesButton = new QToolButton(this);
+    FVariablesButton->setObjectName(QStringLiteral("VariablesButton"));
+    FVariablesButton->setText(tr("&Variables"));
+    FVariablesButton->setAccessibleName(tr("Variables"));
+    FVariablesButton->setStatusTip(tr("Shows or hides the list of variables beside the chart"));
+    FVariablesButton->setCheckable(true);
+    FVariablesButton->setChecked(true);
+    connect(FVariablesButton, &QToolButton::toggled, this,
+            [this](bool shown) { FList->setVisible(shown); });
     // The choices above, the variables in a narrow list beside the chart,
     // which takes the rest of the width.
     auto* choices = new QHBoxLayout;
+    choices->addWidget(FVariablesButton);
     // Each chooser behind a label with its access key, which a screen
     // reader reads with it.
     auto* kindLabel = new QLabel(tr("Sho&w:"), this);
@@ -80,16 +109,22 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     solutionLabel->setBuddy(FSolution);
     choices->addWidget(kindLabel);
     choices->addWidget(FKind);
-    choices->addWidget(solutionLabel);
-    choices->addWidget(FSolution);
     choices->addWidget(FTableButton);
     choices->addStretch();
+    // The solution and the convergence chart's variable on a second row, so
+    // that the choices leave the chart beside the grid narrow.
+    auto* solutionChoices = new QHBoxLayout;
+    solutionChoices->addWidget(solutionLabel);
+    solutionChoices->addWidget(FSolution);
+    solutionChoices->addWidget(FVariable);
+    solutionChoices->addStretch();
     auto* body = new QHBoxLayout;
     body->addWidget(FList, 0);
     body->addWidget(FView, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(choices);
+    layout->addLayout(solutionChoices);
     layout->addLayout(body, 1);
     fitListWidth();
     connect(FKind, &QComboBox::currentIndexChanged, this, [this] { Rebuild(); });
@@ -98,10 +133,9 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
             Rebuild();
         }
     });
-    connect(FList, &QListWidget::currentRowChanged, this, [this] {
-        if (Kind() == ckConvergence) {
-            Rebuild();
-        }
+    connect(FVariable, &QComboBox::activated, this, [this] {
+        FVariableChosen = true;
+        Rebuild();
     });
     SetChosenVariables(DefaultChartVariables());
     connect(FList, &QListWidget::itemChanged, this, [this] { Rebuild(); });
@@ -167,11 +201,97 @@ int TResultsChartView::Solution() const {
 }
 
 kv::Variable TResultsChartView::ConvergenceVariable() const {
-    if (const QListWidgetItem* item = FList->currentItem()) {
-        return item->data(Qt::UserRole).toInt();
+    return FVariable->currentData().toInt();
+}
+
+void TResultsChartView::SetConvergenceVariable(kv::Variable v) {
+    if (v >= 1 && v <= NumVars) {
+        FVariable->setCurrentIndex(v - 1);
+        FVariableChosen = true;
+        Rebuild();
     }
-    const auto vars = ChosenVariables();
-    return vars.empty() ? 1 : vars.front();
+}
+
+void TResultsChartView::SetVariableListFolded(bool folded) {
+    FVariablesButton->setChecked(!folded);
+}
+
+bool TResultsChartView::VariableListFolded() const {
+    return !FVariablesButton->isChecked();
+}
+
+QStringList TResultsChartView::LegendLabels() const {
+    // As the legend draws them: its own shortening included.
+    QStringList labels;
+    std::function<void(const QGraphicsItem*)> collect = [&](const QGraphicsItem* item) {
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            text && text->isVisible()) {
+            labels << text->toPlainText();
+        } else if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item);
+                   simple && simple->isVisible()) {
+            labels << simple->text();
+        }
+        for (const QGraphicsItem* child : item->childItems()) {
+            collect(child);
+        }
+    };
+    collect(FChart->legend());
+    return labels;
+}
+
+void TResultsChartView::scheduleLegendFit() {
+    // Once the view and the chart have their new sizes.
+    if (!FLegendFitPending) {
+        FLegendFitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            FLegendFitPending = false;
+            fitLegendLabels();
+        });
+    }
+}
+
+void TResultsChartView::fitLegendLabels() {
+    const QList<QLegendMarker*> markers = FChart->legend()->markers();
+    if (markers.isEmpty() || markers.size() != FLegendNames.size()) {
+        return;
+    }
+    const QFontMetrics metrics(FChart->legend()->font());
+    const int count = int(markers.size());
+    // Below the chart the entries share the legend's width, each less its
+    // marker and the gaps beside it (about three lines' height); the view's
+    // width is the one that is current while the chart is laid out anew,
+    // the legend spans it less the chart's margins. Where a name does not
+    // fit there, the legend stands at the right of the chart, one entry a
+    // line, where the titles (8 characters from the window) show whole.
+    const int legendWidth = FView->width() - 4 * metrics.averageCharWidth();
+    const int share = legendWidth / count - 3 * metrics.height();
+    int widest = 0;
+    for (const QString& name : FLegendNames) {
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    }
+    const Qt::Alignment side = share >= widest ? Qt::AlignBottom : Qt::AlignRight;
+    if (FChart->legend()->alignment() != side) {
+        FChart->legend()->setAlignment(side);
+    }
+    // A longer name (a title given to kvsolve) is shortened in the middle.
+    const int room = side == Qt::AlignBottom ? share : 16 * metrics.averageCharWidth();
+    QStringList labels;
+    for (const QString& name : FLegendNames) {
+        labels << metrics.elidedText(name, Qt::ElideMiddle, room);
+    }
+    // Two alike (equal titles, or shortened alike): numbered by their column.
+    for (int i = 0; i < count; ++i) {
+        if (labels.count(labels[i]) > 1 || FLegendNames.count(FLegendNames[i]) > 1) {
+            const QString number = QStringLiteral("%1. ").arg(i + 1);
+            labels[i] = number + metrics.elidedText(FLegendNames[i], Qt::ElideMiddle,
+                                                    room - metrics.horizontalAdvance(number));
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (markers[i]->label() != labels[i]) {
+            markers[i]->setLabel(labels[i]);
+        }
+    }
 }
 
 void TResultsChartView::fillSolutions() {
@@ -198,9 +318,12 @@ void TResultsChartView::Rebuild() {
     FStale = false;
     fillSolutions();
     FSolution->setEnabled(Kind() != ckResults);
+    FVariable->setVisible(Kind() == ckConvergence);
     clearChart();
     FData = {};
     FConvergence = {};
+    FLegendNames.clear();
+    FLegendNotes.clear();
     switch (Kind()) {
     case ckDecomposition:
         buildDecomposition();
@@ -216,6 +339,19 @@ void TResultsChartView::Rebuild() {
     fitCategoryLabels();
     FView->setAccessibleDescription(
         tr("%1 chart; Show as table lists its numbers").arg(FKind->currentText()));
+    // The legend's entries: shortened where there is no room for them, the
+    // whole name and its note in a tooltip.
+    const QList<QLegendMarker*> markers = FChart->legend()->markers();
+    for (int i = 0; i < markers.size() && i < FLegendNotes.size(); ++i) {
+        connect(markers[i], &QLegendMarker::hovered, this, [this, i](bool on) {
+            if (on && i < FLegendNotes.size()) {
+                QToolTip::showText(QCursor::pos(), FLegendNotes[i], FView);
+            } else {
+                QToolTip::hideText();
+            }
+        });
+    }
+    fitLegendLabels();
 }
 
 void TResultsChartView::fitCategoryLabels() {
@@ -265,6 +401,8 @@ void TResultsChartView::buildDecomposition() {
             (s.Values[i] < 0 ? lows[i] : highs[i]) += s.Values[i];
         }
         series->append(set);
+        FLegendNames << s.Label;
+        FLegendNotes << s.Label;
     }
     for (size_t i = 0; i < lows.size(); ++i) {
         low = std::min({low, lows[i], FData.Totals[i]});
@@ -273,6 +411,8 @@ void TResultsChartView::buildDecomposition() {
     FChart->addSeries(series);
     auto* total = new QScatterSeries;
     total->setName(QStringLiteral("Total (the result)"));
+    FLegendNames << total->name();
+    FLegendNotes << total->name();
     total->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     total->setMarkerSize(11);
     total->setColor(palette().color(QPalette::Text));
@@ -321,7 +461,6 @@ void TResultsChartView::buildConvergence() {
         return;
     }
     const TSolution& sol = S.Items(k);
-    const Variable v = ConvergenceVariable();
     if (FConvergenceOf != sol.Inputs || !FConvergenceRuns) {
         try {
             FConvergenceRuns = SolutionConvergence(sol, FDoc.Experiment().SolveOptions);
@@ -333,6 +472,10 @@ void TResultsChartView::buildConvergence() {
             return;
         }
     }
+    if (!FVariableChosen) {
+        FVariable->setCurrentIndex(MostMovedVariable(*FConvergenceRuns) - 1);
+    }
+    const Variable v = ConvergenceVariable();
     FConvergence = ConvergenceChartData(sol, *FConvergenceRuns, v);
     auto* euler = new QLineSeries;
     euler->setName(QStringLiteral("Euler"));
@@ -363,6 +506,8 @@ void TResultsChartView::buildConvergence() {
     for (QXYSeries* s : {static_cast<QXYSeries*>(euler), static_cast<QXYSeries*>(extra),
                          static_cast<QXYSeries*>(own)}) {
         FChart->addSeries(s);
+        FLegendNames << s->name();
+        FLegendNotes << s->name();
         connect(s, &QXYSeries::hovered, this, [this](const QPointF& p, bool on) {
             if (on) {
                 QString steps = p.x() > 0 ? QStringLiteral("%1 steps").arg(std::lround(1 / p.x()))
@@ -377,7 +522,9 @@ void TResultsChartView::buildConvergence() {
     // Ticks at 0, 0.2, ..., 1 with a margin either side for the end points.
     QValueAxis* x = NumberAxis(FixedAxisTicks(-0.05, 1.05, 0, 0.2, 1));
     x->setTitleText(QStringLiteral("1/n (n = number of Euler steps)"));
-    const double pad = std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
+    // A flat line at zero: an axis of -1 to 1, not of its rounding errors.
+    const double pad =
+        FConvergence.Unchanged ? 1.0 : std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
     QValueAxis* y = NumberAxis(NiceAxisTicks(low - pad, high + pad));
     y->setTitleText(VariableLabel(v));
     FChart->addAxis(x, Qt::AlignBottom);
@@ -387,7 +534,15 @@ void TResultsChartView::buildConvergence() {
         s->attachAxis(y);
     }
     FChart->legend()->setAlignment(Qt::AlignBottom);
-    FChart->setTitle(QStringLiteral("Convergence: ") + FConvergence.Title);
+    // The title is rich text: the line on a flat line at zero below it.
+    QString title = (QStringLiteral("Convergence: ") + FConvergence.Title).toHtmlEscaped();
+    if (FConvergence.Unchanged) {
+        //: Under the convergence chart's title, for a flat line at zero.
+        title += QStringLiteral("<br>") + tr("%1: this variable does not change in this solution")
+                                              .arg(QString::fromStdString(VarName(v)))
+                                              .toHtmlEscaped();
+    }
+    FChart->setTitle(title);
 }
 
 QValueAxis* TResultsChartView::valueAxis(double low, double high) const {
@@ -409,7 +564,8 @@ void TResultsChartView::showBarTip(bool on, int index, QBarSet* set) {
         return;
     }
     const TChartSeries& s = FData.Series[k];
-    QString text = set->label() + QStringLiteral("\n") + FData.Categories.value(index) +
+    // The whole name, also where the legend shortens it.
+    QString text = s.Label + QStringLiteral("\n") + FData.Categories.value(index) +
                    QStringLiteral(" = ") + ChartNumber(s.Values[size_t(index)]);
     if (Kind() == ckResults && s.Exogenous[size_t(index)]) {
         text += QStringLiteral(" (exogenous)");
@@ -418,10 +574,15 @@ void TResultsChartView::showBarTip(bool on, int index, QBarSet* set) {
 }
 
 void TResultsChartView::buildResults() {
-    FData = ResultsChartData(FDoc.Experiment().Solutions, ChosenVariables());
+    const TSolutionStore& S = FDoc.Experiment().Solutions;
+    FData = ResultsChartData(S, ChosenVariables());
     auto* series = new QBarSeries;
     double low = 0;
     double high = 0;
+    for (int k = 1; k <= S.Count; ++k) {
+        FLegendNames << QString::fromStdString(S.Items(k).Soltitle);
+        FLegendNotes << SolutionNote(S.Items(k));
+    }
     for (const TChartSeries& s : FData.Series) {
         auto* set = new QBarSet(s.Label);
         for (size_t i = 0; i < s.Values.size(); ++i) {
@@ -463,7 +624,6 @@ void TResultsChartView::buildResults() {
     series->attachAxis(x);
     series->attachAxis(y);
     FChart->legend()->setAlignment(Qt::AlignBottom);
-    FChart->legend()->setShowToolTips(true);
     FChart->setTitle(QStringLiteral("Results"));
 }
 
@@ -496,6 +656,11 @@ void TResultsChartView::showEvent(QShowEvent* event) {
         Rebuild();
     }
     QWidget::showEvent(event);
+}
+
+void TResultsChartView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scheduleLegendFit();
 }
 
 void TResultsChartView::changeEvent(QEvent* event) {

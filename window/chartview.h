@@ -11,6 +11,7 @@
 class QBarSet;
 class QChart;
 class QComboBox;
+class QToolButton;
 class QValueAxis;
 class QChartView;
 class QListWidget;
@@ -34,8 +35,21 @@ public:
     // The solution (1..Count) the decomposition and convergence charts show.
     void SetSolution(int k);
     int Solution() const;
-    // The convergence chart's variable: the list's current one.
+    // The convergence chart's variable, chosen in its own list; until the
+    // student chooses one, the variable whose Euler results moved most in
+    // the solution shown.
     kv::Variable ConvergenceVariable() const;
+    void SetConvergenceVariable(kv::Variable v);
+    QComboBox* ConvergenceVariableBox() const { return FVariable; }
+
+    // The list of variables beside the chart folds away (and back) with its
+    // button, where the chart needs the room.
+    void SetVariableListFolded(bool folded);
+    bool VariableListFolded() const;
+    QToolButton* VariablesButton() const { return FVariablesButton; }
+    // The legend's texts as shown: each solution's (or shock's) name, whole
+    // where there is room, else shortened in the middle; never two alike.
+    QStringList LegendLabels() const;
 
     // The data the bars show now (results, decomposition).
     const kv::TBarChartData& Data() const { return FData; }
@@ -71,6 +85,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyLook();
@@ -79,6 +94,10 @@ private:
     void fitCategoryLabels();
     // The variable list as narrow as its names allow.
     void fitListWidth();
+    // The legend's labels shortened to the room each has, and told apart.
+    void fitLegendLabels();
+    // fitLegendLabels once the sizes have settled (after a resize).
+    void scheduleLegendFit();
     void fillSolutions();
     void clearChart();
     void buildResults();
@@ -95,6 +114,13 @@ private:
     QComboBox* FKind;
     QComboBox* FSolution;
     QPushButton* FTableButton;
+    QComboBox* FVariable;
+    QToolButton* FVariablesButton;
+    // The whole names of the legend's entries, and their notes (tooltips).
+    QStringList FLegendNames;
+    QStringList FLegendNotes;
+    bool FVariableChosen = false; // by the student
+    bool FLegendFitPending = false;
     bool FFillingSolutions = false;
     kv::TBarChartData FData;
     kv::TConvergenceChartData FConvergence;

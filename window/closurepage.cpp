@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace {
 
@@ -137,11 +138,14 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
     FExoList->installEventFilter(this);
     FExoList->setItemDelegate(
         new TVarListDelegate([this](int k) { return ExoListVariable(k); }, FItemHeight, FExoList));
-    // The lists draw the closure as it is now.
+    // The lists draw the closure as it is now; after an exchange, its undo
+    // or its redo both lists select the two variables exchanged.
+    FShownClosure = Doc().Experiment().Closure;
     Doc().OnChange(this, kv::chClosure, [this] {
         nameItems();
         FEndoList->viewport()->update();
         FExoList->viewport()->update();
+        selectExchanged();
     });
 
     // Whether the closure can be solved, above the instructions.
@@ -210,6 +214,38 @@ void TClosurePage::ExplainClick() {
         return;
     }
     ShowMessageDialog(ExplanationText(), mkInformation, mbOK | mbHelp, 302, this);
+}
+
+void TClosurePage::selectExchanged() {
+    const kv::TClosure& now = Doc().Experiment().Closure;
+    std::vector<kv::Variable> nowEndo;
+    std::vector<kv::Variable> nowExo;
+    for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
+        if (now.Endo(v) != FShownClosure.Endo(v)) {
+            (now.Endo(v) ? nowEndo : nowExo).push_back(v);
+        }
+    }
+    FShownClosure = now;
+    // One pair exchanged (not another experiment); a list without its items
+    // is not prepared yet and selects its first item then.
+    if (nowEndo.size() != 1 || nowExo.size() != 1 || FEndoList->count() != kv::NumEndo ||
+        FExoList->count() != kv::NumExo) {
+        return;
+    }
+    const int endoRow = now.EndoPos(nowEndo.front()) - 1;
+    int exoRow = -1;
+    for (int j = 1; j <= kv::NumExo; ++j) {
+        if (now.ExoList(j) == nowExo.front()) {
+            exoRow = j - 1;
+        }
+    }
+    if (endoRow < 0 || exoRow < 0) {
+        return;
+    }
+    FEndoList->setCurrentRow(endoRow);
+    FEndoList->scrollToItem(FEndoList->item(endoRow));
+    FExoList->setCurrentRow(exoRow);
+    FExoList->scrollToItem(FExoList->item(exoRow));
 }
 
 int TClosurePage::EndoListVariable(int k) const {

@@ -90,6 +90,9 @@ private:
     // Each item's accessible text: the name and description of its variable.
     void nameItems();
     void typeAhead(QListWidget* list, const QString& typed);
+    // Selects, and scrolls to, the variables whose lists changed since the
+    // closure last shown, where one pair was exchanged.
+    void selectExchanged();
 
     QWidget* FInstPanel;
     QWidget* FCheckPanel;
@@ -108,4 +111,5 @@ private:
     QString FTyped; // what was typed into FTypedList within the input interval
     QListWidget* FTypedList = nullptr;
     QElapsedTimer FTypedTime;
+    kv::TClosure FShownClosure;
 };

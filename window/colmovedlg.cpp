@@ -137,9 +137,6 @@ TColMoveDlg::TColMoveDlg(const QString& columnTitle, QWidget* parent) : QDialog(
     // the middle.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    const int width = std::max(ClientWidth, CaptionWidth(windowTitle()));
-    const int left = 7 + (width - ClientWidth) / 2;
-    setFixedSize(width, ClientHeight);
     setModal(true);
     SetHelpContext(this, HelpTopic);
 
@@ -155,9 +152,18 @@ TColMoveDlg::TColMoveDlg(const QString& columnTitle, QWidget* parent) : QDialog(
     font.setBold(true);
     setFont(font);
 
-    auto place = [left](QPushButton* button, const char* name, int top) {
+    FNote = new QLabel(this);
+    FNote->setObjectName(QStringLiteral("NoteLabel"));
+    FNote->setWordWrap(true);
+    FNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FNote->hide();
+    // White on the desktop blue.
+    QPalette notePalette = FNote->palette();
+    notePalette.setColor(QPalette::WindowText, Qt::white);
+    FNote->setPalette(notePalette);
+
+    auto place = [this](QPushButton* button, const char* name) {
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(left, top, 104, 27);
         SetHelpContext(button, HelpTopic);
         // The buttons keep the system's face colour on the desktop background.
         QPalette face = button->palette();
@@ -166,13 +172,14 @@ TColMoveDlg::TColMoveDlg(const QString& columnTitle, QWidget* parent) : QDialog(
         return button;
     };
     FLeftBtn =
-        place(new TGlyphButton(QStringLiteral("Move Left"), LeftArrowGlyph(), this), "LeftBtn", 8);
-    FRightBtn = place(new TGlyphButton(QStringLiteral("Move Right"), RightArrowGlyph(), this),
-                      "RightBtn", 42);
+        place(new TGlyphButton(QStringLiteral("Move Left"), LeftArrowGlyph(), this), "LeftBtn");
+    FRightBtn =
+        place(new TGlyphButton(QStringLiteral("Move Right"), RightArrowGlyph(), this), "RightBtn");
     FDeletetBtn =
-        place(new TGlyphButton(QStringLiteral("Delete"), WasteBinGlyph(), this), "DeletetBtn", 76);
-    FCancelBtn = place(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn", 110);
-    FHelpBtn = place(new QPushButton(QStringLiteral("Help"), this), "HelpBtn", 144);
+        place(new TGlyphButton(QStringLiteral("Delete"), WasteBinGlyph(), this), "DeletetBtn");
+    FCancelBtn = place(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
+    FHelpBtn = place(new QPushButton(QStringLiteral("Help"), this), "HelpBtn");
+    arrange();
 
     connect(FLeftBtn, &QPushButton::clicked, this, [this] { done(crMoveLeft); });
     connect(FRightBtn, &QPushButton::clicked, this, [this] { done(crMoveRight); });
@@ -185,6 +192,56 @@ TColMoveDlg::TColMoveDlg(const QString& columnTitle, QWidget* parent) : QDialog(
     setTabOrder(FHelpBtn, FRightBtn);
     setTabOrder(FRightBtn, FDeletetBtn);
     FCancelBtn->setFocus();
+}
+
+void TColMoveDlg::SetNote(const QString& note) {
+    FNote->setText(note);
+    FNote->setAccessibleName(note);
+    FNote->setVisible(!note.isEmpty());
+    arrange();
+}
+
+void TColMoveDlg::arrange() {
+    const QFontMetrics metrics(font());
+    const int height = std::max(27, metrics.height() + 10);
+    int width = 104;
+    for (QPushButton* button : {FLeftBtn, FRightBtn, FDeletetBtn, FCancelBtn, FHelpBtn}) {
+        const bool glyph = qobject_cast<TGlyphButton*>(button) != nullptr;
+        const int text =
+            metrics.horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+        // The caption with a margin of the glyph's spacing at the right.
+        width = std::max(width, glyph ? TGlyphButton::GlyphMargin + 16 +
+                                            2 * TGlyphButton::GlyphSpacing + text
+                                      : text + 16);
+    }
+    // The buttons' column: 7 pixels left of them, 21 right (132 wide with the
+    // classic buttons); wider for the caption or the note.
+    int clientWidth = std::max({width + 28, ClientWidth, CaptionWidth(windowTitle())});
+    int top = 8;
+    if (!FNote->text().isEmpty()) {
+        int noteWidth = 0;
+        for (const QString& line : FNote->text().split(QLatin1Char('\n'))) {
+            noteWidth = std::max(noteWidth, metrics.horizontalAdvance(line) + 2);
+        }
+        noteWidth = std::min(noteWidth, 36 * metrics.averageCharWidth());
+        clientWidth = std::max(clientWidth, noteWidth + 14);
+        const int noteHeight = FNote->heightForWidth(clientWidth - 14);
+        FNote->setGeometry(7, top, clientWidth - 14, noteHeight);
+        top += noteHeight + 8;
+    }
+    const int left = 7 + (clientWidth - (width + 28)) / 2;
+    for (QPushButton* button : {FLeftBtn, FRightBtn, FDeletetBtn, FCancelBtn, FHelpBtn}) {
+        button->setGeometry(left, top, width, height);
+        top += height + 7;
+    }
+    setFixedSize(clientWidth, top - 7 + 8);
+}
+
+void TColMoveDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FHelpBtn) {
+        arrange();
+    }
 }
 
 void TColMoveDlg::reject() {

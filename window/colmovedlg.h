@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 // A push button with a 16 by 16 picture 8 pixels from its left edge and its
@@ -52,6 +53,11 @@ public:
     // "Column: " and the title; "Column..." for a column without a title.
     static QString Caption(const QString& columnTitle);
 
+    // A line or two above the buttons on the column's solution (the method
+    // that made it); none by default.
+    void SetNote(const QString& note);
+    QLabel* NoteLabel() const { return FNote; }
+
     QPushButton* LeftBtn() const { return FLeftBtn; }
     QPushButton* RightBtn() const { return FRightBtn; }
     QPushButton* DeletetBtn() const { return FDeletetBtn; }
@@ -72,11 +78,18 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QPushButton* FLeftBtn;
-    QPushButton* FRightBtn;
-    QPushButton* FDeletetBtn;
-    QPushButton* FCancelBtn;
-    QPushButton* FHelpBtn;
+    // Sizes and places the buttons (and the note) for the dialog's font: the
+    // classic 104 by 27 buttons 34 pixels apart in its own font, larger where
+    // a larger font needs it.
+    void arrange();
+
+    QLabel* FNote = nullptr;
+    QPushButton* FLeftBtn = nullptr;
+    QPushButton* FRightBtn = nullptr;
+    QPushButton* FDeletetBtn = nullptr;
+    QPushButton* FCancelBtn = nullptr;
+    QPushButton* FHelpBtn = nullptr;
 };

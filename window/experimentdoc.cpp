@@ -1,6 +1,7 @@
 #include "experimentdoc.h"
 
 #include "celltext.h"
+#include "modeltext.h"
 #include "page.h"
 
 #include <QUndoCommand>
@@ -82,6 +83,14 @@ class TTitleCommand : public TExperimentCommand {
 public:
     TTitleCommand(TExperimentDoc& doc, const QString& title)
         : TExperimentCommand(doc, kv::chTitle, QStringLiteral("title %1").arg(title)) {}
+};
+
+class TMethodCommand : public TExperimentCommand {
+public:
+    TMethodCommand(TExperimentDoc& doc, kv::SolutionMethod method)
+        : TExperimentCommand(
+              doc, kv::chMethod,
+              TExperimentDoc::tr("method %1").arg(kv::TranslatedWord(kv::MethodCaption(method)))) {}
 };
 
 class TSolveCommand : public TExperimentCommand {
@@ -236,6 +245,13 @@ void TExperimentDoc::SetShock(kv::Variable v, double value) {
 
 void TExperimentDoc::SetTitle(const QString& title) {
     record(new TTitleCommand(*this, title), [&] { FExperiment.SetTitle(title.toStdString()); });
+}
+
+void TExperimentDoc::SetMethod(int method) {
+    if (method < 1 || method > 5) {
+        return;
+    }
+    record(new TMethodCommand(*this, method), [&] { FExperiment.SetMethod(method); });
 }
 
 kv::SolveResult TExperimentDoc::Solve(int method) {
@@ -394,5 +410,5 @@ int TExperimentDoc::PageOfChange(unsigned parts) {
     if (parts & kv::chShocks) {
         return piShocks;
     }
-    return piSolve; // the title, the settings of the sensitivity analysis
+    return piSolve; // the title, the method, the settings of the sensitivity analysis
 }

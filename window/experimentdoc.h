@@ -46,6 +46,8 @@ public:
     const kv::TClosureCheck* ClosureCheck() const;
     void SetShock(kv::Variable v, double value);
     void SetTitle(const QString& title);
+    // The method chosen for the next solve (1..5), kept with the experiment.
+    void SetMethod(int method);
     // Solves with the method; a stored solution is one undoable step. The
     // model's errors propagate to the caller.
     kv::SolveResult Solve(int method);

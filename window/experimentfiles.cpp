@@ -18,6 +18,8 @@ const QString Filter = QStringLiteral("WinVELMAR experiments (*.kvx);;All files 
 const QString RecentKey = QStringLiteral("RecentExperiments");
 // The help topic of the file messages.
 constexpr int FileHelpContext = 307;
+// The per-user setting of the folder last used for experiments.
+const QString ExperimentsFolder = QStringLiteral("Experiments");
 
 QString Quoted(const QString& path) {
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
@@ -40,6 +42,31 @@ void TExperimentFiles::SetFileName(const QString& fileName) {
 
 QString TExperimentFiles::DisplayName() const {
     return FFileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(FFileName).fileName();
+}
+
+QString TExperimentFiles::TitleName() const {
+    const QString name = DisplayName();
+    if (FFileName.isEmpty()) {
+        return name;
+    }
+    // Another file of the same name opened lately (in this window or
+    // another): the folder tells them apart.
+    const QFileInfo own(FFileName);
+    bool shared = false;
+    for (const QString& other : RecentFiles()) {
+        const QFileInfo info(other);
+        shared = shared || (info.fileName() == own.fileName() &&
+                            info.absoluteFilePath() != own.absoluteFilePath());
+    }
+    if (!shared) {
+        return name;
+    }
+    QString folder = QDir::toNativeSeparators(own.absolutePath());
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (folder == home || folder.startsWith(home + QDir::separator())) {
+        folder = QLatin1Char('~') + folder.mid(home.size());
+    }
+    return tr("%1 (%2)").arg(name, folder);
 }
 
 QString TExperimentFiles::ProgramName() {
@@ -126,6 +153,7 @@ bool TExperimentFiles::Load(const QString& path) {
     FDoc.Replace(file.State);
     SetFileName(QFileInfo(path).absoluteFilePath());
     addRecent(FFileName);
+    RememberFolder(ExperimentsFolder, FFileName);
     if (FShowPage) {
         FShowPage(file.Page);
     }
@@ -154,6 +182,7 @@ bool TExperimentFiles::SaveTo(const QString& path) {
     SetFileName(QFileInfo(path).absoluteFilePath());
     FDoc.SetSaved();
     addRecent(FFileName);
+    RememberFolder(ExperimentsFolder, FFileName);
     return true;
 }
 
@@ -162,9 +191,7 @@ bool TExperimentFiles::SaveAsExercise() {
         return false;
     }
     const QFileInfo own(FFileName);
-    const QString folder = FFileName.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : own.absolutePath();
+    const QString folder = FFileName.isEmpty() ? StartFolder() : own.absolutePath();
     const QString base = FFileName.isEmpty() ? QStringLiteral("exercise")
                                              : own.completeBaseName() + QStringLiteral("-exercise");
     QString path =
@@ -181,6 +208,7 @@ bool TExperimentFiles::SaveAsExercise() {
     if (!write(path, file)) {
         return false;
     }
+    RememberFolder(ExperimentsFolder, path);
     if (!FFileName.isEmpty() && QFileInfo(path) == own) {
         // The experiment's own file now holds the hand-out only.
         FDoc.MarkModified();
@@ -221,14 +249,25 @@ bool TExperimentFiles::WriteWhole(const QString& path, const std::string& bytes,
     return ok;
 }
 
+QString TExperimentFiles::StartFolder() const {
+    QString folder = LastFolder(ExperimentsFolder);
+    if (folder.isEmpty() && !FFileName.isEmpty()) {
+        folder = QFileInfo(FFileName).absolutePath();
+    }
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    return folder;
+}
+
 QString TExperimentFiles::chooseFile(bool save, const QString& caption, const QString& given) {
-    // An untitled experiment starts in the user's documents folder.
-    const QString start =
-        !given.isEmpty() ? given
-        : FFileName.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                  (save ? QStringLiteral("/experiment.kvx") : QStringLiteral("/"))
-            : FFileName;
+    // The folder last used for experiments; Save As proposes the
+    // experiment's own name there.
+    const QString name =
+        FFileName.isEmpty() ? QStringLiteral("experiment.kvx") : QFileInfo(FFileName).fileName();
+    const QString start = !given.isEmpty() ? given
+                          : save           ? StartFolder() + QLatin1Char('/') + name
+                                           : StartFolder() + QLatin1Char('/');
     if (ChooseFile) {
         return ChooseFile(save, start);
     }

@@ -25,8 +25,11 @@ public:
     // The file the experiment was read from or saved to; empty when untitled.
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& fileName);
-    // The name the window title shows: the file's name, or "Untitled".
+    // The file's name, or "Untitled".
     QString DisplayName() const;
+    // The name the window title shows: DisplayName, with the file's folder
+    // when another file of that name was opened lately (the recent files).
+    QString TitleName() const;
 
     // Menu commands; each returns false when it did not happen (cancelled,
     // refused or failed; a message says why).
@@ -59,6 +62,10 @@ public:
     std::function<QString(bool save, const QString& start)> ChooseFile;
 
     static QString ProgramName();
+    // Where Open and Save As start: the folder last used for experiments
+    // (a per-user setting), else the experiment's own, else the user's
+    // documents folder.
+    QString StartFolder() const;
 
     // Writes bytes to path whole or not at all: through a file beside it
     // that replaces it only once every byte is written, so that a full disk

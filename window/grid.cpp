@@ -148,9 +148,18 @@ QVariant TGridModel::cellData(int r, int c, int role) const {
         }
         return text.isEmpty() ? headings : headings + QStringLiteral(", ") + text;
     }
-    case Qt::AccessibleDescriptionRole:
-        // Said, not only shown in colour.
-        return style.Editable ? QVariant(tr("editable")) : QVariant();
+    case Qt::AccessibleDescriptionRole: {
+        // The note a tooltip shows (a heading's method), and whether the cell
+        // is editable: said, not only shown in colour.
+        QStringList said;
+        if (const QString note = CellNote(r, c); !note.isEmpty()) {
+            said << note;
+        }
+        if (style.Editable) {
+            said << tr("editable");
+        }
+        return said.isEmpty() ? QVariant() : QVariant(said.join(QStringLiteral(", ")));
+    }
     default:
         return {};
     }
@@ -524,7 +533,21 @@ void TGrid::SetColWidth(int c, int w) {
     applyColWidth(c, needed);
 }
 
+void TGrid::SetColWidthLimit(int c, int limit) {
+    if (c < 0) {
+        return;
+    }
+    if (static_cast<int>(FColLimits.size()) <= c) {
+        FColLimits.resize(static_cast<std::size_t>(c) + 1, 0);
+    }
+    FColLimits[static_cast<std::size_t>(c)] = limit;
+    fitColumns();
+}
+
 void TGrid::applyColWidth(int c, int w) {
+    if (c < static_cast<int>(FColLimits.size()) && FColLimits[static_cast<std::size_t>(c)] > 0) {
+        w = std::min(w, FColLimits[static_cast<std::size_t>(c)]);
+    }
     if (FModel && FModel->FixedCols() > 0 && c == 0) {
         if (verticalHeader()->width() != w) {
             verticalHeader()->setFixedWidth(w);

@@ -203,6 +203,9 @@ public:
     // needs it; kept so while the texts change.
     void SetColWidth(int c, int w);
     int ColWidth(int c) const;
+    // Column c at most limit pixels wide (0: no limit), also where its texts
+    // would need more: they are cut, and their tooltips show them whole.
+    void SetColWidthLimit(int c, int limit);
     // The width cell (r, c) needs to show its whole text on one line.
     int TextWidth(int r, int c) const;
     // Whether the text of cell (r, c) shows whole in the part shown of it.
@@ -302,4 +305,5 @@ private:
     TGridLineStyle FLines;
     int FUpdateDepth = 0;
     std::vector<int> FColWidths; // the widths asked for; 0: none
+    std::vector<int> FColLimits; // the widths not to exceed; 0: none
 };

@@ -1,5 +1,6 @@
 #include "layoutmetrics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,4 +26,15 @@ TLayoutMetrics LayoutMetricsFor(int baseHeight) {
 
 TLayoutMetrics ComputeLayoutMetrics(int sizePoints, double dpi) {
     return LayoutMetricsFor(static_cast<int>(std::lround(sizePoints * dpi / 72.0)));
+}
+
+TWindowRect PlaceWindow(int width, int height, const TFrameWidths& frame, const TWindowRect& area) {
+    const int across = frame.Left + frame.Right;
+    const int down = frame.Top + frame.Bottom;
+    TWindowRect placed;
+    placed.Width = std::max(1, std::min(width, area.Width - across));
+    placed.Height = std::max(1, std::min(height, area.Height - down));
+    placed.Left = area.Left + std::max(0, (area.Width - placed.Width - across) / 2) + frame.Left;
+    placed.Top = area.Top + std::max(0, (area.Height - placed.Height - down) / 2) + frame.Top;
+    return placed;
 }

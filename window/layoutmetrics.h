@@ -17,3 +17,24 @@ struct TLayoutMetrics {
 TLayoutMetrics ComputeLayoutMetrics(int sizePoints, double dpi);
 // The metrics for a given BaseHeight.
 TLayoutMetrics LayoutMetricsFor(int baseHeight);
+
+// A rectangle and the widths of a window's frame, in pixels.
+struct TWindowRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TWindowRect&) const = default;
+};
+struct TFrameWidths {
+    int Left = 0;
+    int Top = 0; // the title bar included
+    int Right = 0;
+    int Bottom = 0;
+};
+
+// Where a window of width by height pixels (inside its frame) goes in the
+// screen's work area: at that size where the area holds it with its frame,
+// else as large as the area holds; the frame centred in the area. Returns
+// the rectangle inside the frame.
+TWindowRect PlaceWindow(int width, int height, const TFrameWidths& frame, const TWindowRect& area);

@@ -3,11 +3,13 @@
 #include "errors.h"
 #include "printertextoutput.h"
 #include "qtclipboardport.h"
+#include "settings.h"
 #include "workarea.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,6 +30,20 @@ const QString CsvSuffix = QStringLiteral("csv");
 const QString CsvFilter = QStringLiteral("CSV Files (*.csv)");
 
 const QString PrintDocName = QStringLiteral("WinVelmar Printout");
+
+// The per-user settings of the folders last used.
+const QString TablesFolder = QStringLiteral("Tables");
+const QString PrintoutsFolder = QStringLiteral("Printouts");
+
+// name as a file name: without the characters a file name cannot hold.
+QString FileNamePart(const QString& name) {
+    QString part;
+    for (const QChar ch : name.trimmed()) {
+        const bool bad = ch.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(ch);
+        part += bad ? QLatin1Char('_') : ch;
+    }
+    return part.isEmpty() ? QStringLiteral("WinVELMAR") : part;
+}
 
 bool HasDriveLetter(const QString& path) {
     return path.size() >= 2 && path[0].isLetter() && path[1] == QLatin1Char(':');
@@ -101,6 +117,32 @@ QString TOutputCommands::SaveInitialFolder() const {
     return QDir::homePath();
 }
 
+QString TOutputCommands::pageName() const {
+    // Without a name: "WinVELMAR" (the table is built only once the dialog
+    // was accepted).
+    return FEnv.PageName ? FEnv.PageName() : QString();
+}
+
+QString TOutputCommands::ProposedCsvName() const {
+    if (!FLastFileName.isEmpty()) {
+        return FLastFileName;
+    }
+    QString folder = LastFolder(TablesFolder);
+    if (folder.isEmpty()) {
+        folder = SaveInitialFolder();
+    }
+    return QDir(folder).filePath(FileNamePart(pageName()) + QLatin1Char('.') + CsvSuffix);
+}
+
+QString TOutputCommands::ProposedPdfName(const QString& name) const {
+    QString folder = LastFolder(PrintoutsFolder);
+    if (folder.isEmpty()) {
+        folder = SaveInitialFolder();
+    }
+    return QDir(folder).filePath(FileNamePart(name.isEmpty() ? pageName() : name) +
+                                 QStringLiteral(".pdf"));
+}
+
 QString TOutputCommands::PageTooShortMessage(int lines) {
     return QStringLiteral("Page too short: the printable area holds %1 lines of the printer font, "
                           "a printout needs at least %2[File_PrintClick]")
@@ -153,7 +195,11 @@ void TOutputCommands::Save1Click() {
     saveDialog.setOption(QFileDialog::DontConfirmOverwrite);
     QString fileName;
     for (;;) {
-        if (!FEnv.RunDialog(saveDialog, FLastFileName)) {
+        // The last file chosen, else the page's name in the folder last
+        // saved in.
+        const QString proposed = ProposedCsvName();
+        saveDialog.setDirectory(QFileInfo(proposed).absolutePath());
+        if (!FEnv.RunDialog(saveDialog, proposed)) {
             return;
         }
         fileName = saveDialog.selectedFiles().value(0);
@@ -165,6 +211,7 @@ void TOutputCommands::Save1Click() {
             fileName += QLatin1Char('.') + CsvSuffix;
         }
         FLastFileName = fileName;
+        RememberFolder(TablesFolder, fileName);
         if (!QFileInfo(fileName).isFile()) {
             break;
         }
@@ -202,30 +249,45 @@ void TOutputCommands::PreparePrinterWithoutPrinters() {
                                          "You can still print to a PDF file."),
                           mkWarning, mbOK, 0, nullptr);
     }
-    QPrinter& printer = Printer();
-    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir(SaveInitialFolder()).filePath(PrintDocName + ".pdf"));
-    }
+    Printer().setOutputFormat(QPrinter::PdfFormat);
 }
 
-bool TOutputCommands::RunPrintDialog() {
+bool TOutputCommands::RunPrintDialog(const QString& name) {
     QPrinter& printer = Printer();
     printer.setDocName(PrintDocName);
     if (!FEnv.PrinterInstalled()) {
         PreparePrinterWithoutPrinters();
     }
+    // A print to a file proposes the page's name in the folder last printed
+    // to, not the file of the last printout.
+    const QString proposed = ProposedPdfName(name);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        printer.setOutputFileName(proposed);
+    }
     QPrintDialog printDialog(&printer);
+    // With a printer chosen, the dialog's own field for a file name (the
+    // toolkit's, where it has one) proposes the same.
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        if (auto* field = printDialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            field->setText(proposed);
+        }
+    }
     // A printout is always the whole table or picture: no page range or selection.
     printDialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     printDialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     printDialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     printDialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    return FEnv.RunDialog(printDialog, QString());
+    if (!FEnv.RunDialog(printDialog, QString())) {
+        return false;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        RememberFolder(PrintoutsFolder, printer.outputFileName());
+    }
+    return true;
 }
 
 void TOutputCommands::File_PrintClick() {
-    if (!RunPrintDialog()) {
+    if (!RunPrintDialog(QString())) {
         return;
     }
     QPrinter& printer = Printer();
@@ -270,8 +332,9 @@ void TOutputCommands::File_PrintClick() {
 }
 
 void TOutputCommands::PrintPicture(
-    const std::function<void(QPrinter& printer, const QString& header)>& draw) {
-    if (!RunPrintDialog()) {
+    const std::function<void(QPrinter& printer, const QString& header)>& draw,
+    const QString& name) {
+    if (!RunPrintDialog(name)) {
         return;
     }
     QPrinter& printer = Printer();
@@ -282,7 +345,11 @@ void TOutputCommands::PrintPicture(
 
 void TOutputCommands::WithTable(const TPageTable& table, const std::function<void()>& command) {
     auto current = std::exchange(FEnv.CurrentTable, [table] { return std::optional(table); });
-    const auto restore = qScopeGuard([&] { FEnv.CurrentTable = std::move(current); });
+    auto name = std::exchange(FEnv.PageName, [title = table.PrintTitle] { return title; });
+    const auto restore = qScopeGuard([&] {
+        FEnv.CurrentTable = std::move(current);
+        FEnv.PageName = std::move(name);
+    });
     command();
 }
 

@@ -37,6 +37,9 @@ struct TOutputEnvironment {
     std::function<bool(const QString& folder)> FolderExists;
     // The clipboard Copy writes to. Default: the application clipboard.
     std::shared_ptr<kv::ClipboardPort> Clipboard;
+    // The name of what is printed or saved, which a proposed file name takes
+    // ("Results" for "Results.pdf"). Default: none ("WinVELMAR.pdf").
+    std::function<QString()> PageName;
 };
 
 // The help topic of the three error dialogs.
@@ -62,11 +65,14 @@ public:
     void File_PrintClick();
     void PrintSetupClick();
     // Runs command (Copy1Click, Save1Click or File_PrintClick) on table
-    // instead of the current page's, with the same printer and file names.
+    // instead of the current page's, with the same printer and folders; a
+    // proposed file name is the table's print title.
     void WithTable(const kv::TPageTable& table, const std::function<void()>& command);
     // Prints a picture on one page through the same printer and dialog;
-    // draw paints it below the printout header it is given.
-    void PrintPicture(const std::function<void(QPrinter& printer, const QString& header)>& draw);
+    // draw paints it below the printout header it is given; a print to a
+    // file proposes name.pdf.
+    void PrintPicture(const std::function<void(QPrinter& printer, const QString& header)>& draw,
+                      const QString& name = QString());
 
     // The printer every printout and Print Setup use; it keeps the printer,
     // paper and orientation chosen until the window goes away.
@@ -76,6 +82,14 @@ public:
     // The folder the first Save starts in: "c:\temp" where it exists, else
     // the user's documents folder.
     QString SaveInitialFolder() const;
+    // The file a Save proposes: the last one chosen; before any, the page's
+    // name in the folder last saved in (the per-user setting), else in
+    // SaveInitialFolder.
+    QString ProposedCsvName() const;
+    // The file a print to a file proposes: the page's name (name, else the
+    // current page's) as a PDF in the folder last printed to, else in
+    // SaveInitialFolder.
+    QString ProposedPdfName(const QString& name = QString()) const;
 
     // The detail of "Error in Printing:" for a page with fewer than
     // MinPageLen + 6 lines of the printer font.
@@ -84,8 +98,11 @@ public:
 private:
     void ShowCommandError(const QString& caption, const QString& detail);
     void PreparePrinterWithoutPrinters();
-    // Names the job and runs the print dialog; false when the user cancels it.
-    bool RunPrintDialog();
+    // Names the job and runs the print dialog, proposing name.pdf for a
+    // file; false when the user cancels it.
+    bool RunPrintDialog(const QString& name);
+    // The current page's name as part of a file name.
+    QString pageName() const;
 
     TOutputEnvironment FEnv;
     std::unique_ptr<QPrinter> FPrinter;

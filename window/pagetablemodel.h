@@ -32,6 +32,8 @@ public:
     int RowCount() const override { return FTable.Rows; }
     int ColCount() const override { return FTable.Cols; }
     QString CellText(int r, int c) const override { return FTable.CellRule(r, c); }
+    // The table's note on the cell (a heading's tooltip).
+    QString CellNote(int r, int c) const override { return FTable.NoteAt(r, c); }
 
     // The style of the cells of a role; the styles belong to the page and
     // must outlive the model. A role without a style is drawn plain.
@@ -46,12 +48,11 @@ signals:
 protected:
     // The experiment of a model that follows one.
     TExperimentDoc& Doc() const { return *FDoc; }
-
-private:
     // Takes the description anew: columns inserted or removed at the right,
     // rows likewise, every cell redrawn.
     void describe();
 
+private:
     TExperimentDoc* FDoc = nullptr;
     TDescribe FDescribe;
     kv::TPageTable FTable;

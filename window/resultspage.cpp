@@ -2,53 +2,66 @@
 
 #include "chartdata.h"
 #include "chartview.h"
-#include "closurecheck.h"
 #include "colmovedlg.h"
 #include "experimentdoc.h"
 #include "helpcontext.h"
 #include "plainmessagebox.h"
 #include "vkdebuginfo.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <exception>
 
+namespace {
+// The title panel's caption, as the results are.
+const char* const ResultsCaption = "Results - Click Column Headings to Move or Delete ";
+} // namespace
+
 // TResultsGridModel ------------------------------------------------------------
 
-TResultsGridModel::TResultsGridModel(TExperimentDoc& doc, QObject* parent)
-    : TPageTableModel(doc, kv::chSolutions, kv::ResultsPageTable, parent) {}
-
-QString TResultsGridModel::CellNote(int r, int k) const {
-    const kv::TSolutionStore& S = Doc().Experiment().Solutions;
-    if (r != 0 || k < 1 || k > S.Count) {
-        return {};
+kv::TResultsView TResultsComparison::ViewOf(const kv::TSolutionStore& S) {
+    if (!Base) {
+        return {0, Kind};
     }
-    // The closure is checked on the database the solution was solved from.
-    try {
-        const kv::TSolution& sol = S.Items(k);
-        const kv::TExperiment e = kv::ExperimentOf(sol.Inputs);
-        const kv::TClosureCheck check = kv::CheckClosure(e.Tableau, e.Closure);
-        if (check.Unreliable) {
-            // As the message of the solve said it.
-            return QStringLiteral("The results are unreliable: ") +
-                   QString::fromStdString(kv::UnreliableReason(check)) + QLatin1Char('.');
+    // Where it was, else the first solution equal to it (a move, an undo).
+    if (Column < 1 || Column > S.Count || !(S.Items(Column) == *Base)) {
+        Column = 0;
+        for (int k = 1; k <= S.Count && Column == 0; ++k) {
+            if (S.Items(k) == *Base) {
+                Column = k;
+            }
         }
-    } catch (const std::exception&) {
-        // A note is no place for an error; the solution was solved, so its
-        // database builds.
     }
-    return {};
+    return {Column, Kind};
 }
+
+TResultsGridModel::TResultsGridModel(TExperimentDoc& doc, QObject* parent)
+    : TResultsGridModel(doc, std::make_shared<TResultsComparison>(), parent) {}
+
+TResultsGridModel::TResultsGridModel(TExperimentDoc& doc,
+                                     std::shared_ptr<TResultsComparison> comparison,
+                                     QObject* parent)
+    : TPageTableModel(
+          doc, kv::chSolutions,
+          [comparison](const kv::TExperiment& E) {
+              return kv::ResultsPageTable(E, comparison->ViewOf(E.Solutions));
+          },
+          parent),
+      FComparison(std::move(comparison)) {}
 
 // TResultsPage -----------------------------------------------------------------
 
 TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
-    : TGridPage({piResults, QStringLiteral("ResultsPanel"),
-                 QStringLiteral("Results - Click Column Headings to Move or Delete "),
+    : TGridPage({piResults, QStringLiteral("ResultsPanel"), QString::fromLatin1(ResultsCaption),
                  QStringLiteral("ResultsTable")},
                 new TResultsGridModel(*context.Doc), context, parent) {
     Grid()->setStatusTip(QStringLiteral("Exogenous values are preceded by the '#' symbol."));
@@ -74,16 +87,62 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
     FChartButton->setText(QStringLiteral("Chart"));
     FChartButton->setCheckable(true);
     FChartButton->setStatusTip(QStringLiteral("Shows the results as a bar chart beside the grid."));
+    // The comparison's controls: the kind of difference, and back to the
+    // results as they are.
+    const auto panelButton = [this](const QString& text, const char* name, const QString& tip) {
+        auto* button = new QToolButton(Panel());
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        button->setStatusTip(tip);
+        button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        button->hide();
+        return button;
+    };
+    FPointsButton = panelButton(tr("&Points"), "PointsButton",
+                                tr("Shows each result minus the base's (percentage points)"));
+    FPercentButton =
+        panelButton(tr("Per &cent"), "PercentButton",
+                    tr("Shows by how many per cent each level differs from the base's level"));
+    FShowValuesButton = panelButton(tr("Show &Values"), "ShowValuesButton",
+                                    tr("Ends the comparison: the results as they are"));
+    auto* kinds = new QButtonGroup(this);
+    for (QToolButton* button : {FPointsButton, FPercentButton}) {
+        button->setCheckable(true);
+        kinds->addButton(button);
+    }
+    FPointsButton->setChecked(true);
+    connect(FPointsButton, &QToolButton::clicked, this,
+            [this] { SetDifferenceKind(kv::TDifferenceKind::Points); });
+    connect(FPercentButton, &QToolButton::clicked, this,
+            [this] { SetDifferenceKind(kv::TDifferenceKind::Percent); });
+    connect(FShowValuesButton, &QToolButton::clicked, this, &TResultsPage::StopComparing);
     auto* panelLayout = new QHBoxLayout(Panel());
     panelLayout->setContentsMargins(0, 0, 4, 0);
     panelLayout->addStretch();
+    panelLayout->addWidget(FPointsButton);
+    panelLayout->addWidget(FPercentButton);
+    panelLayout->addWidget(FShowValuesButton);
+    panelLayout->addSpacing(8);
     panelLayout->addWidget(FChartButton);
+    // A deleted base ends the comparison (the model has shown the results
+    // as they are already).
+    Doc().OnChange(this, kv::chSolutions, [this] {
+        TResultsComparison& comparison = resultsModel()->Comparison();
+        if (comparison.Base && comparison.ViewOf(Doc().Experiment().Solutions).Base == 0) {
+            comparison.Base.reset();
+        }
+        showComparison(); // the grid beside the chart fitted again too
+    });
+    // The grid keeps its width when the window grows or shrinks; the chart
+    // takes the change.
+    FSplitter->setStretchFactor(0, 0);
+    FSplitter->setStretchFactor(1, 1);
     connect(FChartButton, &QToolButton::toggled, this, [this](bool on) {
         FChart->setVisible(on);
         if (on) {
-            // The grid keeps its variable column and a solution or two.
-            const int width = FSplitter->width();
-            FSplitter->setSizes({width / 3, width - width / 3});
+            makeRoomForChart();
+        } else {
+            giveBackRoom();
         }
     });
 }
@@ -112,6 +171,138 @@ void TResultsPage::LayOutColumns() {
     }
 }
 
+int TResultsPage::gridContentWidth() const {
+    int width = 2 * Grid()->frameWidth() +
+                Grid()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid()) + 2;
+    for (int c = 0; c < Grid()->ColCount(); ++c) {
+        width += Grid()->ColWidth(c);
+    }
+    return width;
+}
+
+void TResultsPage::makeRoomForChart() {
+    // The window as wide as the work area, where it is not already.
+    QWidget* w = window();
+    const QScreen* screen = w->screen();
+    const int splitterBefore = FSplitter->width();
+    int grow = 0;
+    if (screen && w->isWindow() && !w->isMaximized() && !w->isFullScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        const QRect inner = w->geometry();
+        const int sides = frame.width() - inner.width();
+        const int width = area.width() - sides;
+        if (width > inner.width()) {
+            FGeometryBeforeChart = inner;
+            grow = width - inner.width();
+            w->setGeometry(area.left() + (inner.left() - frame.left()), inner.top(), width,
+                           inner.height());
+            FGrownGeometry = w->geometry();
+        }
+    }
+    // The splitter's width once the window has grown (the desktop may
+    // resize it at once or later).
+    fitGridBesideChart(splitterBefore + grow);
+}
+
+void TResultsPage::fitGridBesideChart(int width) {
+    Grid()->SetColWidthLimit(0, 0);
+    const int total = width - FSplitter->handleWidth();
+    const int chartNeeds = ChartMinimumChars * fontMetrics().averageCharWidth();
+    // The grid as wide as its columns; the variable column only as wide as
+    // the names where the chart would be too narrow (the descriptions show
+    // in the cells' tooltips).
+    int gridWidth = gridContentWidth();
+    if (total - gridWidth < chartNeeds) {
+        const QFontMetrics names(FStringLeft.Font);
+        int widest = 0;
+        for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
+            widest =
+                std::max(widest, names.horizontalAdvance(QString::fromStdString(kv::VarName(v))));
+        }
+        Grid()->SetColWidthLimit(0, widest + 2 * FStringLeft.Margin + 2 + names.averageCharWidth());
+        gridWidth = gridContentWidth();
+    }
+    gridWidth = std::min(gridWidth, total / 2 + total / 4);
+    // The list of variables folds away where the chart is narrow even so.
+    if (total - gridWidth < chartNeeds + FChart->VariableList()->width()) {
+        FChart->SetVariableListFolded(true);
+    }
+    FSplitter->setSizes({gridWidth, std::max(0, total - gridWidth)});
+}
+
+void TResultsPage::giveBackRoom() {
+    Grid()->SetColWidthLimit(0, 0);
+    FChart->SetVariableListFolded(false);
+    QWidget* w = window();
+    if (FGrownGeometry.isValid() && w->geometry() == FGrownGeometry) {
+        w->setGeometry(FGeometryBeforeChart);
+    }
+    FGrownGeometry = QRect();
+}
+
+TResultsGridModel* TResultsPage::resultsModel() const {
+    return static_cast<TResultsGridModel*>(Model());
+}
+
+void TResultsPage::CompareWith(int k) {
+    const kv::TSolution* sol = solutionOf(k);
+    if (!sol) {
+        return;
+    }
+    TResultsComparison& comparison = resultsModel()->Comparison();
+    comparison.Base = *sol;
+    comparison.Column = k;
+    resultsModel()->ComparisonChanged();
+    showComparison();
+}
+
+void TResultsPage::StopComparing() {
+    resultsModel()->Comparison().Base.reset();
+    resultsModel()->ComparisonChanged();
+    showComparison();
+}
+
+void TResultsPage::SetDifferenceKind(kv::TDifferenceKind kind) {
+    resultsModel()->Comparison().Kind = kind;
+    resultsModel()->ComparisonChanged();
+    showComparison();
+}
+
+int TResultsPage::ComparisonBase() const {
+    return resultsModel()->Comparison().ViewOf(Doc().Experiment().Solutions).Base;
+}
+
+kv::TDifferenceKind TResultsPage::DifferenceKind() const {
+    return resultsModel()->Comparison().Kind;
+}
+
+void TResultsPage::showComparison() {
+    const int base = ComparisonBase();
+    // Another solution or headings of another width: the grid beside the
+    // chart as wide as its columns again, once they are laid out.
+    if (FChartButton->isChecked()) {
+        QTimer::singleShot(0, this, [this] {
+            if (FChartButton->isChecked()) {
+                fitGridBesideChart(FSplitter->width());
+            }
+        });
+    }
+    for (QToolButton* button : {FPointsButton, FPercentButton, FShowValuesButton}) {
+        button->setVisible(base != 0);
+    }
+    const bool points = DifferenceKind() == kv::TDifferenceKind::Points;
+    FPointsButton->setChecked(points);
+    FPercentButton->setChecked(!points);
+    if (base == 0) {
+        Panel()->setText(QString::fromLatin1(ResultsCaption));
+        return;
+    }
+    //: The Results page's title while the solutions are compared with one of them.
+    Panel()->setText(
+        tr("Compared with %1 ").arg(QString::fromStdString(solutionOf(base)->Soltitle).trimmed()));
+}
+
 const kv::TSolution* TResultsPage::solutionOf(int k) const {
     const kv::TSolutionStore& S = Doc().Experiment().Solutions;
     return k >= 1 && k <= S.Count ? &S.Items(k) : nullptr;
@@ -133,6 +324,17 @@ void TResultsPage::ResultsTableCellContextMenu(int r, int k, const QPoint& globa
         equations->setObjectName(QStringLiteral("EquationsAction"));
         menu.addSeparator();
     }
+    // The heading's menu (and every result's): the difference view.
+    QAction* compare = nullptr;
+    if (ComparisonBase() == k) {
+        compare = menu.addAction(tr("Show the &Values (end the comparison)"));
+        compare->setObjectName(QStringLiteral("StopComparingAction"));
+    } else {
+        compare = menu.addAction(tr("Compare &with this solution"));
+        compare->setObjectName(QStringLiteral("CompareAction"));
+        compare->setStatusTip(tr("Shows the other solutions' differences from %1").arg(title));
+    }
+    menu.addSeparator();
     QAction* contributions = menu.addAction(QStringLiteral("&Contributions to %1...").arg(title));
     contributions->setObjectName(QStringLiteral("ContributionsAction"));
     contributions->setEnabled(sol->Decomposition != nullptr);
@@ -145,6 +347,12 @@ void TResultsPage::ResultsTableCellContextMenu(int r, int k, const QPoint& globa
     QAction* chosen = menu.exec(globalPos);
     if (chosen && chosen == equations) {
         ShowEquationsOf(r, k);
+    } else if (chosen == compare) {
+        if (ComparisonBase() == k) {
+            StopComparing();
+        } else {
+            CompareWith(k);
+        }
     } else if (chosen == contributions) {
         ShowContributions(k);
     } else if (chosen == convergence) {
@@ -190,8 +398,14 @@ int TResultsPage::runColumnDialog(int k) {
     if (ColumnDialog) {
         return ColumnDialog();
     }
-    // Its caption names the column by its heading.
-    TColMoveDlg dialog(Model()->CellText(0, k), this);
+    // Its caption names the column by its title; it says which method made
+    // the solution, in the window's font.
+    const kv::TSolution* sol = solutionOf(k);
+    TColMoveDlg dialog(sol ? QString::fromStdString(sol->Soltitle) : Model()->CellText(0, k), this);
+    dialog.setFont(window()->font());
+    if (sol) {
+        dialog.SetNote(kv::SolutionNote(*sol));
+    }
     return dialog.exec();
 }
 

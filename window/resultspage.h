@@ -7,6 +7,8 @@
 #include "gridpage.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QSplitter;
@@ -14,13 +16,32 @@ class QToolButton;
 class TResultsChartView;
 class TExperimentDoc;
 
-// The Results page's table, and a note on the heading of a solution whose
-// closure makes its results unreliable.
+// The solution the Results page compares the others with, and how: found
+// again in the store wherever it moved; gone with it when it is deleted.
+struct TResultsComparison {
+    std::optional<kv::TSolution> Base;
+    int Column = 0; // where the base was last found
+    kv::TDifferenceKind Kind = kv::TDifferenceKind::Points;
+
+    // The page's view of S: the base's column now, 0 when there is none.
+    kv::TResultsView ViewOf(const kv::TSolutionStore& S);
+};
+
+// The Results page's table, as it is or compared with a base solution.
 class TResultsGridModel : public TPageTableModel {
     Q_OBJECT
 public:
     explicit TResultsGridModel(TExperimentDoc& doc, QObject* parent = nullptr);
-    QString CellNote(int r, int c) const override;
+
+    TResultsComparison& Comparison() const { return *FComparison; }
+    // Shows the table anew after a change of the comparison.
+    void ComparisonChanged() { describe(); }
+
+private:
+    TResultsGridModel(TExperimentDoc& doc, std::shared_ptr<TResultsComparison> comparison,
+                      QObject* parent);
+
+    std::shared_ptr<TResultsComparison> FComparison;
 };
 
 class TResultsPage : public TGridPage {
@@ -42,6 +63,20 @@ public:
     // dialog and acts on its answer.
     void ResultsTableLockedCellClick(int r, int k);
 
+    // The difference view: every other solution's results as their
+    // differences from solution k's (1..Count), of the kind chosen on the
+    // title panel; off again with StopComparing (or when the base goes).
+    void CompareWith(int k);
+    void StopComparing();
+    void SetDifferenceKind(kv::TDifferenceKind kind);
+    // The base's column, 0 while the results show as they are.
+    int ComparisonBase() const;
+    kv::TDifferenceKind DifferenceKind() const;
+    // The title panel's controls of the comparison, shown while it is on.
+    QToolButton* PointsButton() const { return FPointsButton; }
+    QToolButton* PercentButton() const { return FPercentButton; }
+    QToolButton* ShowValuesButton() const { return FShowValuesButton; }
+
     // Runs the column dialog and returns its result; tests replace it.
     std::function<int()> ColumnDialog;
 
@@ -62,6 +97,8 @@ public:
 
     static constexpr int VarColumnUnits = 29;
     static constexpr int SolutionColumnUnits = 9;
+    // The chart's plot needs at least this many average characters' width.
+    static constexpr int ChartMinimumChars = 60;
 
 protected:
     void PrepareGrid() override; // SetUpResultsPage
@@ -69,6 +106,22 @@ protected:
 
 private:
     int runColumnDialog(int k);
+    // The title panel and its buttons as the comparison is now.
+    void showComparison();
+    // Room for the chart beside the grid: the window as wide as the screen's
+    // work area, the grid as wide as its columns (the variable column cut to
+    // the names where the chart would be too narrow), the list of variables
+    // folded where still needed; given back when the chart closes.
+    void makeRoomForChart();
+    void giveBackRoom();
+    // The splitter's share for the grid, the splitter width pixels wide:
+    // as wide as its columns, the variable column cut to the names where
+    // the chart would be too narrow, the list of variables folded where
+    // still needed.
+    void fitGridBesideChart(int width);
+    // The width of the grid's columns with its frame and scroll bar.
+    int gridContentWidth() const;
+    TResultsGridModel* resultsModel() const;
     // The solution of column k, null for any other column.
     const kv::TSolution* solutionOf(int k) const;
 
@@ -77,4 +130,9 @@ private:
     QSplitter* FSplitter;
     TResultsChartView* FChart;
     QToolButton* FChartButton;
+    QToolButton* FPointsButton;
+    QToolButton* FPercentButton;
+    QToolButton* FShowValuesButton;
+    QRect FGeometryBeforeChart; // the window's before the chart grew it
+    QRect FGrownGeometry;       // the window's as the chart grew it
 };

@@ -44,6 +44,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -158,6 +159,7 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
         *FDoc, this, [this] { return Notebook1->currentIndex(); },
         [this](int page) { ShowPageDirectly(page); });
     connect(FFiles, &TExperimentFiles::FileNameChanged, this, &TSDIAppForm::updateCaption);
+    connect(FFiles, &TExperimentFiles::RecentFilesChanged, this, &TSDIAppForm::updateCaption);
     connect(FDoc, &TExperimentDoc::ModifiedChanged, this, &TSDIAppForm::updateCaption);
 
     tabWelcome = new TWelcomePage(FContext);
@@ -192,6 +194,10 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
     TOutputEnvironment output;
     output.CurrentTable = [this] { return CurrentPageTable(); };
     output.Waiting = [this](bool on) { Waiting(on); };
+    // A file printed or saved is proposed under the page's name ("Results.pdf").
+    output.PageName = [this] {
+        return Notebook1->tabText(Notebook1->currentIndex()).remove(QLatin1Char('&'));
+    };
     FOutput = std::make_unique<TOutputCommands>(std::move(output));
     tabResults->ShowTable = [this](const kv::TPageTable& table, int helpContext) {
         TTableDialog dialog(table, helpContext, *FOutput, FContext, this);
@@ -209,7 +215,8 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
     tabResults->ResultsChart()->PrintRequested = [this] {
         TResultsChartView* chart = tabResults->ResultsChart();
         FOutput->PrintPicture(
-            [chart](QPrinter& printer, const QString& header) { chart->Print(printer, header); });
+            [chart](QPrinter& printer, const QString& header) { chart->Print(printer, header); },
+            tr("Results chart"));
     };
 
     buildMenu();
@@ -444,9 +451,11 @@ void TSDIAppForm::updateCaption() {
     if (FFiles->FileName().isEmpty() && !modified) {
         setWindowTitle(base);
     } else {
-        setWindowTitle(FFiles->DisplayName() + QStringLiteral("[*] - ") + base);
+        setWindowTitle(FFiles->TitleName() + QStringLiteral("[*] - ") + base);
     }
     setWindowModified(modified);
+    // Where the desktop shows it (a proxy icon, a tooltip), the whole path.
+    setWindowFilePath(FFiles->FileName());
 }
 
 void TSDIAppForm::EnableRecovery(const QString& folder) {
@@ -476,21 +485,34 @@ bool TSDIAppForm::OfferRecovery() {
     for (int i = 0; i < count; ++i) {
         const TRecovery::TOrphan& orphan = orphans[static_cast<std::size_t>(i)];
         const QString kept = QLocale().toString(orphan.Written, QLocale::ShortFormat);
+        // Read first, so that the question names the experiment's file.
+        kv::TExperimentFile file;
+        std::string error;
+        QFile in(orphan.Path);
+        const bool read = in.open(QIODevice::ReadOnly) &&
+                          kv::ExperimentFromJson(in.readAll().toStdString(), file, error);
+        const QString which =
+            !read ? tr("the experiment")
+            : file.SavedAs.empty()
+                ? tr("the untitled experiment")
+                : tr("the experiment \"%1\"")
+                      .arg(QDir::toNativeSeparators(QString::fromStdString(file.SavedAs)));
         const int answer =
             count == 1
                 ? ShowMessageDialog(tr("WinVELMAR did not end normally when it last ran.\r\n"
-                                       "Restore the experiment with the changes you made then "
+                                       "Restore %2 with the changes you made then "
                                        "(last kept %1)?")
-                                        .arg(kept),
+                                        .arg(kept, which),
                                     mkConfirmation, mbYes | mbNo, 0, this)
                 : ShowMessageDialog(
                       tr("WinVELMAR did not end normally in %n sessions, which left recovery "
-                         "copies of their unsaved work.\r\nRestore the copy last kept %1 (copy "
+                         "copies of their unsaved work.\r\nRestore %3 as last kept %1 (copy "
                          "%2 of %n)?\r\nYes: restore it (the other copies are kept for the next "
                          "start). No: discard it. Cancel: keep every copy for the next start.",
                          nullptr, count)
                           .arg(kept)
-                          .arg(i + 1),
+                          .arg(i + 1)
+                          .arg(which),
                       mkConfirmation, mbYes | mbNo | mbCancel, 0, this);
         if (answer == mrCancel) { // every copy stays
             return false;
@@ -499,11 +521,6 @@ bool TSDIAppForm::OfferRecovery() {
             TRecovery::Discard(orphan.Path);
             continue;
         }
-        kv::TExperimentFile file;
-        std::string error;
-        QFile in(orphan.Path);
-        const bool read = in.open(QIODevice::ReadOnly) &&
-                          kv::ExperimentFromJson(in.readAll().toStdString(), file, error);
         if (!read) {
             ShowMessageDialog(
                 tr("The recovery copy cannot be read:\r\n%1")
@@ -576,20 +593,56 @@ void TSDIAppForm::FormCreate() {
     QFont statusFont = StatusBar->font();
     ApplyScreenFont(statusFont, m.StatusFontHeight);
     StatusBar->setFont(statusFont);
-    // 10. Size and centre.
+    // 10. Size and centre: never larger than the screen's work area, with
+    // the frame the desktop is expected to give the window (checked again
+    // once it has one).
     resize(m.WindowWidth, m.WindowHeight);
     if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - m.WindowWidth) / 2,
-             area.y() + (area.height() - m.WindowHeight) / 2);
+        fitToScreen(ExpectedFrameWidths());
     }
+    // The Solve page is laid out with the gap of an activated window also
+    // when it is prepared before the window is first activated (a message
+    // box at start takes the activation).
+    LayoutGap = 20;
     // 11. The introduction's font.
     QFont memoFont = WelcomeMemo->font();
     ApplyScreenFont(memoFont, m.BaseHeight);
     WelcomeMemo->setFont(memoFont);
 }
 
+TFrameWidths TSDIAppForm::ExpectedFrameWidths() const {
+    // A title bar about as high as the style's, and thin borders.
+    const int border = 4;
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return {border, title + border, border, border};
+}
+
+void TSDIAppForm::fitToScreen(const TFrameWidths& frame) {
+    const QScreen* screen = this->screen();
+    if (!screen || isMaximized() || isFullScreen()) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const TLayoutMetrics& m = FContext.Metrics;
+    const TWindowRect placed = PlaceWindow(m.WindowWidth, m.WindowHeight, frame,
+                                           {area.x(), area.y(), area.width(), area.height()});
+    resize(placed.Width, placed.Height);
+    move(placed.Left - frame.Left, placed.Top - frame.Top);
+}
+
 void TSDIAppForm::FormActivate() {
+    // Once the desktop has framed the window, its frame is known: a window
+    // that does not fit the work area with it is fitted again.
+    if (!FFittedWithFrame) {
+        FFittedWithFrame = true;
+        const QRect frame = frameGeometry();
+        const QRect inner = geometry();
+        const QScreen* screen = this->screen();
+        if (screen && !screen->availableGeometry().contains(frame)) {
+            fitToScreen({inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom()});
+        }
+    }
     LayoutWidth = width();
     LayoutGap = 20;
 }

@@ -188,6 +188,10 @@ public:
     // when the student restored it.
     bool OfferRecovery();
 
+    // The frame the desktop is expected to give the window before it has
+    // one: a title bar and borders.
+    TFrameWidths ExpectedFrameWidths() const;
+
     // A font with a full character cell of h pixels in the screen font.
     void ApplyScreenFont(QFont& font, int h) const { FContext.ApplyScreenFont(font, h); }
 
@@ -209,6 +213,9 @@ private:
     void replayStep(unsigned parts, bool undo);
     void updateCaption();
     void updateOutputMenus(int page);
+    // The window's size of creation, where the work area holds it with
+    // frame, else the work area's; centred in it.
+    void fitToScreen(const TFrameWidths& frame);
     // A solution was stored on the Solve page.
     void SolutionStored();
 
@@ -222,4 +229,5 @@ private:
     bool FBusyCursor = false;
     std::unique_ptr<TOutputCommands> FOutput;
     bool FHadExercise = false;
+    bool FFittedWithFrame = false;
 };

@@ -97,6 +97,15 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
         }
     });
     Doc().OnChange(this, kv::chTitle, [this] { showTitle(); });
+    Doc().OnChange(this, kv::chMethod, [this] { showMethod(); });
+}
+
+void TSolvePage::showMethod() {
+    const int method = Doc().Experiment().Method;
+    FSolutionMethod = static_cast<unsigned short>(method);
+    if (QRadioButton* radio = SolveRadio(method); radio && !radio->isChecked()) {
+        radio->setChecked(true);
+    }
 }
 
 void TSolvePage::showTitle() {
@@ -121,8 +130,8 @@ void TSolvePage::Prepare() {
     const int W = FLayoutWidth > 0 ? FLayoutWidth : window()->width();
     const int B = m.BaseHeight;
 
-    FSolutionMethod = kv::DefaultMethod;
-    SolveRadio(kv::DefaultMethod)->setChecked(true);
+    // The experiment's method: 1 until another is chosen (or read from a file).
+    showMethod();
     showTitle();
     SizeTitlePanel(FPanel);
     placeTitlePanel();
@@ -204,6 +213,8 @@ void TSolvePage::keyPressEvent(QKeyEvent* event) {
 void TSolvePage::SolveRadio5Click(int tag) {
     if (kv::IsMethod(tag)) {
         FSolutionMethod = static_cast<unsigned short>(tag);
+        // Kept with the experiment, in its file and its recovery copy.
+        Doc().SetMethod(tag);
     }
 }
 

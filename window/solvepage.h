@@ -55,6 +55,7 @@ protected:
 private:
     void placeTitlePanel();
     void showTitle();
+    void showMethod();
     void commitTitle();
 
     unsigned short& FSolutionMethod;

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 std::string s(const QString& text) {
@@ -78,6 +81,22 @@ TEST_F(DiagReport, DateLineUsesTwelveHourClock) {
               "Monday, January 1, 2024, 11:59 PM");
 }
 
+// The version's date is the date of the changelog's latest entry, the
+// version's own: " -- Maintainer <mail>  Thu, 10 Dec 2026 12:00:00 +0000"
+// shows as "10/Dec/2026".
+TEST(ProgramDate, IsTheDateOfTheVersionsChangelogEntry) {
+    std::ifstream changelog(WINVELMAR_CHANGELOG);
+    std::string line;
+    while (std::getline(changelog, line) && line.rfind(" -- ", 0) != 0) {
+    }
+    const std::size_t comma = line.find(", ");
+    ASSERT_NE(comma, std::string::npos) << line;
+    std::istringstream date(line.substr(comma + 2));
+    std::string day, month, year;
+    date >> day >> month >> year;
+    EXPECT_EQ(s(ProgramDate()), day + "/" + month + "/" + year);
+}
+
 TEST_F(DiagReport, ProgramSection) {
     TDiagFacts f = sampleFacts();
     f.HelpFile = QStringLiteral("/Opt/WinVELMAR/WinVELMAR.qch");
@@ -87,7 +106,7 @@ TEST_F(DiagReport, ProgramSection) {
     const QStringList lines = SectionLines(BuildDiagReport(f), 1);
     ASSERT_EQ(lines.size(), 11);
     EXPECT_EQ(s(lines[0]), "Program: WinVELMAR");
-    EXPECT_EQ(s(lines[1]), "Version 2.00,  8/Aug/2017");
+    EXPECT_EQ(s(lines[1]), "Version 2.00,  " + s(ProgramDate()));
     EXPECT_EQ(s(lines[2]), "File: /Opt/WinVELMAR/WinVELMAR (64-bit, large address aware)");
     EXPECT_EQ(s(lines[3]), "Help File: /Opt/WinVELMAR/WinVELMAR.qch [exists]");
     EXPECT_EQ(s(lines[6]), "Program Keep Dir:      \t");

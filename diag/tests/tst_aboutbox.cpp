@@ -4,6 +4,7 @@
 #include "aboutbox.h"
 #include "diagfixture.h"
 #include "diagform.h"
+#include "diagreport.h"
 #include "helpselector.h"
 #include "sounds.h"
 
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(box.Label1->font().bold());
         QCOMPARE(box.Label1->font().pixelSize(), 31);
         QVERIFY(box.Label1->alignment() & Qt::AlignHCenter);
-        QCOMPARE(box.ProductName->text(), QStringLiteral("Version 2.00,  8/Aug/2017"));
+        QCOMPARE(box.ProductName->text(), QStringLiteral("Version 2.00,  ") + ProgramDate());
         QCOMPARE(box.Label5->text(), QString(SuiteLine).replace("\r\n", "\n"));
         QCOMPARE(box.OKButton->text(), QStringLiteral("&OK"));
         QCOMPARE(box.HelpBtn->text(), QStringLiteral("&Help"));
@@ -173,9 +174,10 @@ private slots:
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
         const QString expected =
-            QStringList{"WinVELMAR",        "Version 2.00,  8/Aug/2017", box.CreditLabel1->text(),
-                        box.Label2->text(), box.CreditLabel3->text(),    box.Label4->text(),
-                        SuiteLine}
+            QStringList{
+                "WinVELMAR",        "Version 2.00,  " + ProgramDate(), box.CreditLabel1->text(),
+                box.Label2->text(), box.CreditLabel3->text(),          box.Label4->text(),
+                SuiteLine}
                 .join("\r\n");
         QCOMPARE(box.AboutText(), expected);
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
@@ -288,7 +290,8 @@ private slots:
         QCOMPARE(box.DiagBtn->text(), QStringLiteral("&Diagnostics"));
         QVERIFY(!box.DiagBtn->font().bold());
         QVERIFY(report.contains("\r\nSECTION 1: Program and compiler\r\nProgram: WinVELMAR\r\n"
-                                "Version 2.00,  8/Aug/2017\r\n"));
+                                "Version 2.00,  " +
+                                ProgramDate() + "\r\n"));
         QVERIFY(report.contains("\r\nSECTION 14: "));
     }
 

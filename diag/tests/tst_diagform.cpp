@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(sections, 14);
 
         const QStringList program = SectionLines(report, 1);
-        QCOMPARE(program.value(1), QStringLiteral("Version 2.00,  8/Aug/2017"));
+        QCOMPARE(program.value(1), QStringLiteral("Version 2.00,  ") + ProgramDate());
         QVERIFY(
             program.value(2).startsWith("File: " + QCoreApplication::applicationFilePath() + " ("));
 

@@ -64,6 +64,7 @@ protected:
         E.SetShock(kv::FindVariable("t1"), 0.1);
         EXPECT_TRUE(E.Solve(7).success); // runs method 4
         E.SetTitle("Next");
+        E.SetMethod(3); // the next solve's method
         return E;
     }
 
@@ -98,6 +99,8 @@ TEST_F(ExperimentFile, RichExperimentReadsBackBitForBit) {
     EXPECT_EQ(doc["version"], 1);
     EXPECT_EQ(doc["program"], "WinVELMAR 2.0.0");
     EXPECT_EQ(doc["shocks"]["t2"], E.ShockVec(kv::FindVariable("t2")));
+    EXPECT_EQ(doc["method"], 3);
+    EXPECT_EQ(back.State.Method, 3);
     EXPECT_EQ(doc["solutions"].size(), 6u);
     EXPECT_EQ(doc["solutions"][0]["database"][0]["value"], 11.25);
     EXPECT_EQ(doc["solutions"][0]["decomposition"]["c"].size(), 13u);
@@ -218,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"method_out_of_range", WithField(R"("solutions": [{"title": "A", "method": 6,
                                "exogenous": [], "results": {}}])"),
                     "solutions[1].method: 6 is outside 1 to 5"},
+        HostileCase{"next_method_out_of_range", WithField(R"("method": 0)"),
+                    "method: 0 is outside 1 to 5"},
         HostileCase{"updated_data_short", WithField(R"("updated_database": [[1, 2, 3]])"),
                     "updated_database: must have 11 rows, not 1"},
         HostileCase{"long_title", WithField(R"("title": "123456789")"),
@@ -272,7 +277,8 @@ TEST_F(ExperimentFile, TitlesAreWrittenAsTheReaderTakesThemBack) {
     kv::TExperiment E;
     // A title that only code could give: too long, with a control character
     // and a byte that is not UTF-8, in two-byte characters.
-    std::string title = "a\tb\xff" "x";
+    std::string title = "a\tb\xff"
+                        "x";
     while (title.size() < 1200) {
         title += "\xc3\xa9"; // é
     }
@@ -286,7 +292,8 @@ TEST_F(ExperimentFile, TitlesAreWrittenAsTheReaderTakesThemBack) {
         kv::ExperimentFromJson(kv::ExperimentToJson({E.State(), 0, {}}, "test"), back, error))
         << error;
     const std::string& read = back.State.Solutions.Items(1).Soltitle;
-    EXPECT_EQ(read.substr(0, 7), "a b\xef\xbf\xbd" "x");
+    EXPECT_EQ(read.substr(0, 7), "a b\xef\xbf\xbd"
+                                 "x");
     EXPECT_EQ(read.size(), 999u); // cut before the character that would pass 1000 bytes
     EXPECT_EQ(read.substr(read.size() - 2), "\xc3\xa9");
     EXPECT_EQ(back.State.Title, "Sim 100000");

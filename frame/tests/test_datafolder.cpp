@@ -34,4 +34,25 @@ TEST(DataFolder, InstalledBesideBinElseTheExecutablesFolder) {
     EXPECT_EQ(DataFolderFor(bin, QString()), bin);
 }
 
+// The check file "TEM": in the folder the user started the program in, but
+// not in the home folder (the desktop's menu starts programs there): in the
+// program's own data folder of the user then, made when missing.
+TEST(DataFolder, CheckFileStaysOutOfTheHomeFolder) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir dir(root.path());
+    ASSERT_TRUE(dir.mkpath("home/work"));
+    const QString home = dir.filePath("home");
+    const QString data = dir.filePath("home/.local/share/WinVELMAR");
+    EXPECT_EQ(CheckFilePath(dir.filePath("home/work"), home, data), QStringLiteral("TEM"));
+    EXPECT_FALSE(QDir(data).exists());
+    // The home folder, also as another spelling of it.
+    EXPECT_EQ(CheckFilePath(home, home, data), data + QStringLiteral("/TEM"));
+    EXPECT_TRUE(QDir(data).exists());
+    EXPECT_EQ(CheckFilePath(dir.filePath("home/work/.."), home, data),
+              data + QStringLiteral("/TEM"));
+    // No data folder to be had: the current folder, as before.
+    EXPECT_EQ(CheckFilePath(home, home, QString()), QStringLiteral("TEM"));
+}
+
 } // namespace

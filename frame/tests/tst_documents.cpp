@@ -21,6 +21,8 @@ class TstDocuments : public QObject {
     QList<Shown> FShown;
     QList<QUrl> FOpened;
     bool FOpenResult = true;
+    QList<bool> FOpenResults; // the results of the next opens; then FOpenResult
+    int FAnswer = 7;          // the answer to a question: No
     QTemporaryDir FDir;
 
     void touch(const QString& name) {
@@ -35,18 +37,20 @@ private slots:
         SetMessageDialogHook(
             [this](const QString& text, MessageKind kind, MessageButtons buttons, int ctx) {
                 FShown.append({text, kind, buttons, ctx});
-                return 1;
+                return (buttons & mbYes) ? FAnswer : 1;
             });
     }
     void init() {
         SetDocumentLauncher({});
         SetDocumentOpener([this](const QUrl& url) {
             FOpened.append(url);
-            return FOpenResult;
+            return FOpenResults.isEmpty() ? FOpenResult : FOpenResults.takeFirst();
         });
         FShown.clear();
         FOpened.clear();
         FOpenResult = true;
+        FOpenResults.clear();
+        FAnswer = 7;
         QDir dir(FDir.path());
         QVERIFY(dir.removeRecursively() && dir.mkpath("."));
         SetDocumentFolder(FDir.path());
@@ -86,16 +90,43 @@ private slots:
         QCOMPARE(FOpened, QList<QUrl>{QUrl::fromLocalFile(FDir.path() + "/KRTW-Chapter-2.pdf")});
     }
 
+    // No viewer: said, and the folder that holds the document offered
+    // instead (Yes opens it; a folder that cannot be opened is said too).
+    void viewerCannotOpenIt_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("folderOpens");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("No") << 7 << true << 1;
+        QTest::newRow("Yes: the folder opens") << 6 << true << 1;
+        QTest::newRow("Yes: no folder either") << 6 << false << 2;
+    }
     void viewerCannotOpenIt() {
+        QFETCH(int, answer);
+        QFETCH(bool, folderOpens);
+        QFETCH(int, messages);
         touch(EquationsFile);
-        FOpenResult = false;
+        FOpenResults = {false, folderOpens};
+        FAnswer = answer;
         QVERIFY(!OpenDocument(EquationsFile));
-        QCOMPARE(FShown.size(), 1);
-        QCOMPARE(FShown[0].text,
-                 "Could not launch " + QDir::toNativeSeparators(FDir.path() + "/EQUATION.pdf"));
+        QCOMPARE(FShown.size(), messages);
+        const QString path = QDir::toNativeSeparators(FDir.path() + "/EQUATION.pdf");
+        QVERIFY2(FShown[0].text.startsWith("Could not launch " + path + "\r\n"),
+                 qPrintable(FShown[0].text));
+        QVERIFY(FShown[0].text.contains("PDF viewer"));
+        QVERIFY(FShown[0].text.contains("Open the folder that holds it instead?"));
         QCOMPARE(FShown[0].kind, mkError);
-        QCOMPARE(FShown[0].buttons, MessageButtons(4));
+        QCOMPARE(FShown[0].buttons, MessageButtons(mbYes | mbNo));
         QCOMPARE(FShown[0].helpContext, 0);
+        const QUrl folder = QUrl::fromLocalFile(FDir.path());
+        QCOMPARE(FOpened,
+                 answer == 6
+                     ? (QList<QUrl>{QUrl::fromLocalFile(FDir.path() + "/EQUATION.pdf"), folder})
+                     : QList<QUrl>{QUrl::fromLocalFile(FDir.path() + "/EQUATION.pdf")});
+        if (messages == 2) {
+            QCOMPARE(FShown[1].text,
+                     "Could not open the folder " + QDir::toNativeSeparators(FDir.path()));
+            QCOMPARE(FShown[1].buttons, MessageButtons(mbOK));
+        }
     }
 
     // Where the desktop's launcher reports only by its exit: a launcher that
@@ -149,9 +180,9 @@ private slots:
         }
         if (reported) {
             QTRY_COMPARE(FShown.size(), 1);
-            QCOMPARE(FShown[0].text, "Could not launch " + path);
+            QVERIFY(FShown[0].text.startsWith("Could not launch " + path + "\r\n"));
             QCOMPARE(FShown[0].kind, mkError);
-            QCOMPARE(FShown[0].buttons, MessageButtons(4));
+            QCOMPARE(FShown[0].buttons, MessageButtons(mbYes | mbNo));
             QCOMPARE(FShown[0].helpContext, 0);
         }
         // Once the launcher has ended nothing more is shown.

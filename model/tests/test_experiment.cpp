@@ -23,6 +23,10 @@ TEST_F(ExperimentTest, OperationsReportTheirParts) {
     E.Exchange(E.Closure.EndoPos(kv::FindVariable("cpi")), ExoPlace(kv::FindVariable("phi")));
     E.SetShock(t2, -10);
     E.SetTitle("A");
+    E.SetMethod(2);
+    E.SetMethod(2); // no change
+    E.SetMethod(6); // not a method
+    EXPECT_EQ(E.Method, 2);
     ASSERT_TRUE(E.Solve(1).success);
     E.Solve(1);
     E.MoveSolutionLeft(2);
@@ -33,6 +37,7 @@ TEST_F(ExperimentTest, OperationsReportTheirParts) {
         kv::chClosure,
         kv::chShocks,
         kv::chTitle,
+        kv::chMethod,
         kv::chNewData | kv::chShocks | kv::chSolutions | kv::chTitle,
         kv::chNewData | kv::chShocks | kv::chSolutions | kv::chTitle,
         kv::chSolutions,
@@ -76,6 +81,7 @@ TEST_F(ExperimentTest, AssignedStateRestoresEveryPartAndItsTableau) {
     E.RebuildTableau();
     Swap("cpi", "phi");
     E.SetShock(kv::FindVariable("t2"), -10);
+    E.SetMethod(5);
     ASSERT_TRUE(E.Solve(5).success);
     const kv::TExperimentState later = E.State();
     const kv::Tableau_Real laterTableau = E.Tableau;

@@ -204,4 +204,69 @@ TEST_F(KvSolveExperiment, LongestTitleIsSavedAndReadBack) {
     EXPECT_EQ(json::parse(r.out)["stored_solutions"][0]["title"], title);
 }
 
+// --compare: each other stored solution's differences from the base, as
+// subtracted here from the results the file stores.
+TEST_F(KvSolveExperiment, CompareGivesEachSolutionsDifferencesFromTheBase) {
+    const std::string path = File("compare.kvx");
+    fs::remove(path);
+    ASSERT_EQ(Run({"--shock", "t2=-10", "--method", "1", "--title", "A", "--save", path}).status,
+              kvsolve::ExitOk);
+    ASSERT_EQ(Run({"--experiment", path, "--method", "5", "--title", "B", "--save", path}).status,
+              kvsolve::ExitOk);
+    ASSERT_EQ(Run({"--experiment", path, "--shock", "t1=3", "--title", "C", "--save", path}).status,
+              kvsolve::ExitOk);
+    const kv::TSolutionStore& S = Read(path).State.Solutions;
+    ASSERT_EQ(S.Count, 3);
+
+    const RunResult r = Run({"--experiment", path, "--compare", "A"});
+    ASSERT_EQ(r.status, kvsolve::ExitOk) << r.err;
+    const json d = json::parse(r.out)["differences"];
+    EXPECT_EQ(d["base"], "A");
+    EXPECT_EQ(d["base_solution"], 1);
+    ASSERT_EQ(d["solutions"].size(), 2u);
+    EXPECT_EQ(d["solutions"][0]["title"], "B");
+    EXPECT_EQ(d["solutions"][1]["title"], "C");
+    const kv::TSolution& a = S.Items(1);
+    for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
+        const std::string name = kv::VarName(v);
+        for (int k : {2, 3}) {
+            const json& s = d["solutions"][k - 2];
+            const double value = S.Items(k).SolValue(v);
+            EXPECT_DOUBLE_EQ(s["points"][name].get<double>(), value - a.SolValue(v)) << name;
+            // delB is a change in $US, not a percentage: its per cent is its
+            // difference too.
+            const double percent = name == "delB"
+                                       ? value - a.SolValue(v)
+                                       : 100 * (value - a.SolValue(v)) / (100 + a.SolValue(v));
+            EXPECT_NEAR(s["percent"][name].get<double>(), percent, 1e-12) << name;
+        }
+        // C's difference is B's and C's from B: the differences add up.
+        EXPECT_NEAR(d["solutions"][1]["points"][name].get<double>(),
+                    d["solutions"][0]["points"][name].get<double>() +
+                        (S.Items(3).SolValue(v) - S.Items(2).SolValue(v)),
+                    1e-12)
+            << name;
+    }
+    // Only the shock added in C: t1 differs from A by 3 points.
+    EXPECT_NEAR(d["solutions"][1]["points"]["t1"].get<double>(), 3.0, 1e-9);
+    EXPECT_NEAR(d["solutions"][0]["points"]["t2"].get<double>(), 0.0, 1e-9);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--experiment", path, "--compare", "Z"},
+         "kvsolve: --compare 'Z' in '" + path +
+             "': no stored solution is titled \"Z\" (the file holds \"A\", \"B\", \"C\")"},
+        {{"--compare", "A"}, "kvsolve: --compare: compares the stored solutions of an experiment"},
+        {{"--experiment", path, "--compare", "A", "--format", "csv"},
+         "kvsolve: --compare: only with --format json"},
+    };
+    for (const Case& c : cases) {
+        const RunResult bad = Run(c.args);
+        EXPECT_EQ(bad.status, kvsolve::ExitUsage) << c.message;
+        EXPECT_EQ(bad.err.rfind(c.message, 0), 0u) << bad.err;
+    }
+}
+
 } // namespace

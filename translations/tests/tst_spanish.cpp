@@ -9,6 +9,7 @@
 #include "celltext.h"
 #include "closurecheck.h"
 #include "closureexplanation.h"
+#include "diagreport.h"
 #include "divisors.h"
 #include "equationsdialog.h"
 #include "experiment.h"
@@ -328,7 +329,7 @@ private slots:
         TxrAboutBox box(QIcon(pixmap), "WinVELMAR", 2.0, 77, suite);
         QCOMPARE(box.LanguageLabel->text(), QStringLiteral("Idioma: español"));
         QCOMPARE(box.windowTitle(), QStringLiteral(" Acerca de WinVELMAR"));
-        QCOMPARE(box.ProductName->text(), QStringLiteral("Versión 2.00,  8/Aug/2017"));
+        QCOMPARE(box.ProductName->text(), QStringLiteral("Versión 2.00,  ") + ProgramDate());
         QCOMPARE(box.CreditLabel3->text(),
                  QStringLiteral("Programa docente de modelización económica aplicada"));
         QVERIFY(box.LicenceLabel->text().contains("GPL-3.0-or-later"));

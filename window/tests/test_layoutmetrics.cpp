@@ -47,4 +47,32 @@ TEST(LayoutMetricsRounding, PanelHeightHalvesGoToEven) {
     EXPECT_EQ(LayoutMetricsFor(30).PanelHeight, 44); // 43.5 -> 44
 }
 
+// The window in the screen's work area: the classic size where it fits with
+// its frame (4 px borders, a 30 px title bar), else as large as the area
+// allows; the frame centred.
+TEST(PlaceWindow, FitsTheWorkArea) {
+    const TFrameWidths frame{4, 34, 4, 4};
+    struct Case {
+        int width, height;
+        TWindowRect area, expected;
+    } cases[] = {
+        // 900 x 700 on 1366 x 768 with a 30 px panel at the top: fits.
+        {900, 700, {0, 30, 1366, 738}, {233, 30 + 34, 900, 700}},
+        // 144 dpi on the same screen: 1350 x 1050 is cut to the area.
+        {1350, 1050, {0, 30, 1366, 738}, {8, 30 + 34, 1350, 700}},
+        // 1.5 scale on 1920 x 1080 (1280 x 720 device-independent, a 27 px
+        // panel at the bottom): 900 x 700 is too high by 15 px.
+        {900, 700, {0, 0, 1280, 693}, {190, 34, 900, 655}},
+    };
+    for (const Case& c : cases) {
+        const TWindowRect placed = PlaceWindow(c.width, c.height, frame, c.area);
+        EXPECT_EQ(placed, c.expected) << c.width << "x" << c.height;
+        // Inside the area with the frame.
+        EXPECT_GE(placed.Left - frame.Left, c.area.Left);
+        EXPECT_GE(placed.Top - frame.Top, c.area.Top);
+        EXPECT_LE(placed.Left + placed.Width + frame.Right, c.area.Left + c.area.Width);
+        EXPECT_LE(placed.Top + placed.Height + frame.Bottom, c.area.Top + c.area.Height);
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // Help > About opens the about box for WinVELMAR over the main window.
 #include "aboutbox.h"
+#include "diagreport.h"
 #include "formfixture.h"
 
 #include <QLabel>
@@ -43,7 +44,7 @@ private slots:
             qputenv("VKDIR", oldVkdir);
         }
         QCOMPARE(caption, QStringLiteral(" About WinVELMAR"));
-        QCOMPARE(product, QStringLiteral("Version 2.00,  8/Aug/2017"));
+        QCOMPARE(product, QStringLiteral("Version 2.00,  ") + ProgramDate());
         QCOMPARE(suite, QStringLiteral("Cannot locate VARNOK folder"));
         QVERIFY(!helpVisible);
         QVERIFY(f.Dialogs.isEmpty());

@@ -8,6 +8,7 @@
 #include "experimentdoc.h"
 #include "outputcommands.h"
 #include "pagesfixture.h"
+#include "pagetables.h"
 
 #include <QAccessible>
 #include <QBarCategoryAxis>
@@ -16,16 +17,25 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +88,42 @@ QStringList GridTexts(const TPagesFixture& f, const std::vector<kv::Variable>& v
     return texts;
 }
 
+// Right-clicks the heading of results column k and chooses the item named
+// action from its menu.
+void ChooseFromHeadingMenu(TPagesFixture& f, int k, const QString& action) {
+    TGrid* grid = f.Results()->ResultsTable();
+    QHeaderView* header = grid->horizontalHeader();
+    const int section = k - grid->GridModel()->FixedCols();
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    bool chosen = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* item : menu->actions()) {
+            if (item->objectName() == action) {
+                menu->setActiveAction(item);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+            }
+        }
+        if (!chosen) {
+            menu->close();
+        }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &click);
+    QVERIFY(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
+    QVERIFY2(chosen, qPrintable(action));
+}
+
+// A number of the grid, without the '#' of an exogenous value.
+double GridNumber(const QString& text) {
+    bool ok = false;
+    const double value = QString(text).remove(QLatin1Char('#')).toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
 } // namespace
 
 class TestCharts : public QObject {
@@ -127,8 +173,9 @@ private slots:
         QCOMPARE(BarTexts(chart), GridTexts(f, chart->ChosenVariables()));
 
         // F1 on the chart view asks for its own topic.
-        chart->VariableList()->setFocus();
-        QTest::keyClick(chart->VariableList(), Qt::Key_F1);
+        QWidget* kindBox = chart->findChild<QComboBox*>(QStringLiteral("ChartKind"));
+        kindBox->setFocus();
+        QTest::keyClick(kindBox, Qt::Key_F1);
         QCOMPARE(f.Topics.value(f.Topics.size() - 1), TResultsPage::ChartsHelpContext);
 
         // Hidden again by the button; the grid stays.
@@ -169,8 +216,38 @@ private slots:
         QTest::keyClick(kind, Qt::Key_Down);
         QCOMPARE(chart->Kind(), TResultsChartView::ckConvergence);
         const kv::Variable cpi = kv::FindVariable("cpi");
-        chart->VariableList()->setCurrentRow(cpi - 1);
         chart->SetSolution(1);
+        // First the variable whose Euler results spread most over the runs.
+        QComboBox* variable = chart->ConvergenceVariableBox();
+        QVERIFY(variable->isVisible());
+        const kv::TConvergence runs =
+            kv::SolutionConvergence(f.E().Solutions.Items(1), f.E().SolveOptions);
+        kv::Variable widest = 1;
+        double widestRange = -1;
+        for (kv::Variable v = 1; v <= kv::NumVars; ++v) {
+            std::vector<double> values;
+            for (int k = 1; k <= kv::ConvergenceRuns; ++k) {
+                values.push_back((*runs.Euler(k))(v));
+            }
+            const auto [low, high] = std::minmax_element(values.begin(), values.end());
+            if (*high - *low > widestRange) {
+                widestRange = *high - *low;
+                widest = v;
+            }
+        }
+        QCOMPARE(chart->ConvergenceVariable(), widest);
+        QVERIFY(!chart->ConvergenceData().Unchanged);
+        // An exogenous variable not shocked: a flat line at zero, said.
+        const kv::Variable t1 = kv::FindVariable("t1");
+        variable->setFocus();
+        QTest::keyClick(variable, Qt::Key_Home);
+        QTest::keyClicks(variable, "t1");
+        QCOMPARE(chart->ConvergenceVariable(), t1);
+        QVERIFY(chart->ConvergenceData().Unchanged);
+        QVERIFY2(
+            chart->Chart()->title().contains("t1: this variable does not change in this solution"),
+            qPrintable(chart->Chart()->title()));
+        chart->SetConvergenceVariable(cpi);
         const kv::TConvergenceChartData& conv = chart->ConvergenceData();
         QCOMPARE(int(conv.Euler.size()), 7);
         QCOMPARE(conv.Euler[2].InverseSteps, 0.25);
@@ -367,13 +444,18 @@ private slots:
 
         const QDateTime now(QDate(2026, 3, 4), QTime(10, 20));
         TOutputEnvironment env;
-        env.RunDialog = [](QDialog&, const QString&) { return true; };
+        const QString pdf = f.Dir.filePath(QStringLiteral("chart.pdf"));
+        QPrinter* printer = nullptr;
+        // The file named in the print dialog.
+        env.RunDialog = [&printer, pdf](QDialog&, const QString&) {
+            printer->setOutputFileName(pdf);
+            return true;
+        };
         env.PrinterInstalled = [] { return true; };
         env.Now = [now] { return now; };
         TOutputCommands commands(env);
-        const QString pdf = f.Dir.filePath(QStringLiteral("chart.pdf"));
+        printer = &commands.Printer();
         commands.Printer().setOutputFormat(QPrinter::PdfFormat);
-        commands.Printer().setOutputFileName(pdf);
         commands.PrintPicture(
             [chart](QPrinter& printer, const QString& header) { chart->Print(printer, header); });
         const kvtest::PdfText text = kvtest::ReadPdfText(pdf);
@@ -381,6 +463,158 @@ private slots:
         QCOMPARE(text.Pages.size(), 1);
         QVERIFY(text.Pages[0].contains(kv::PrintoutHeader(now).trimmed()));
         QVERIFY(text.Pages[0].contains(QStringLiteral("M4")));
+    }
+
+    // Compare with this solution, from a heading's menu: the other columns
+    // show their differences from the base, as subtracted here from the
+    // stored results; Per cent likewise; what is printed says so; Show
+    // Values and the base's deletion end it.
+    void comparisonShowsDifferencesFromTheBase() {
+        TPagesFixture f;
+        SolveT2(f, {1, 2, 5});
+        const QStringList titles = f.ResultTitles();
+        QStringList before;
+        for (int r = 0; r <= kv::NumVars; ++r) {
+            before << f.ResultText(r, 1) + '|' + f.ResultText(r, 2) + '|' + f.ResultText(r, 3);
+        }
+        // The heading names the method that made the solution.
+        const QAbstractItemModel* model = f.Results()->ResultsTable()->model();
+        const int fixed = f.Results()->ResultsTable()->GridModel()->FixedCols();
+        QVERIFY2(
+            model->headerData(3 - fixed, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                .toString()
+                .startsWith("M5: solved by Euler 8-16-32 extrapolation"),
+            qPrintable(model->headerData(3 - fixed, Qt::Horizontal, Qt::AccessibleDescriptionRole)
+                           .toString()));
+
+        ChooseFromHeadingMenu(f, 2, QStringLiteral("CompareAction"));
+        QCOMPARE(f.Results()->ComparisonBase(), 2);
+        QCOMPARE(f.ResultTitles(), (QStringList{"M1 - M2", "M2 (base)", "M5 - M2"}));
+        QVERIFY(f.Results()->PointsButton()->isVisible());
+        const kv::TSolutionStore& S = f.E().Solutions;
+        const kv::Variable delB = kv::FindVariable("delB");
+        for (kv::Variable r = 1; r <= kv::NumVars; ++r) {
+            const double base = S.Items(2).SolValue(r);
+            QCOMPARE(f.ResultText(r, 2), before[r].section('|', 1, 1));
+            for (int k : {1, 3}) {
+                QVERIFY2(std::abs(GridNumber(f.ResultText(r, k)) -
+                                  (S.Items(k).SolValue(r) - base)) <= 0.5e-3 + 1e-9,
+                         qPrintable(f.ResultText(r, k)));
+            }
+            // The differences add up: (M5 - M2) - (M1 - M2) is M5 - M1.
+            QVERIFY(std::abs(GridNumber(f.ResultText(r, 3)) - GridNumber(f.ResultText(r, 1)) -
+                             (GridNumber(before[r].section('|', 2, 2)) -
+                              GridNumber(before[r].section('|', 0, 0)))) <= 2e-3);
+        }
+        const std::optional<kv::TPageTable> points = f.Form->CurrentPageTable();
+        QVERIFY(points);
+        QCOMPARE(points->PrintTitle,
+                 QStringLiteral("Simulation Results: differences from M2 (value - base)"));
+
+        QTest::mouseClick(f.Results()->PercentButton(), Qt::LeftButton);
+        QCOMPARE(f.Results()->DifferenceKind(), kv::TDifferenceKind::Percent);
+        QCOMPARE(f.ResultText(0, 3), QStringLiteral("M5 vs M2 (%)"));
+        for (kv::Variable r = 1; r <= kv::NumVars; ++r) {
+            const double base = S.Items(2).SolValue(r);
+            const double value = S.Items(3).SolValue(r);
+            const double expected = r == delB ? value - base : 100 * (value - base) / (100 + base);
+            QVERIFY2(std::abs(GridNumber(f.ResultText(r, 3)) - expected) <= 0.5e-3 + 1e-9,
+                     qPrintable(f.ResultText(r, 3)));
+        }
+        QVERIFY(f.Form->CurrentPageTable()->PrintTitle.contains("per cent differences"));
+        // The same table is copied: the clipboard holds the headings shown.
+        f.Form->Copy1->trigger();
+        QVERIFY(QGuiApplication::clipboard()->text().contains("M5 vs M2 (%)"));
+
+        QTest::mouseClick(f.Results()->ShowValuesButton(), Qt::LeftButton);
+        QCOMPARE(f.Results()->ComparisonBase(), 0);
+        QCOMPARE(f.ResultTitles(), titles);
+        QVERIFY(!f.Results()->PointsButton()->isVisible());
+
+        // A deleted base ends the comparison; its undo does not bring it back.
+        ChooseFromHeadingMenu(f, 1, QStringLiteral("CompareAction"));
+        QCOMPARE(f.ResultText(0, 1), QStringLiteral("M1 (base)"));
+        f.ClickHeading(1, TColMoveDlg::crDelete);
+        QCOMPARE(f.Results()->ComparisonBase(), 0);
+        QCOMPARE(f.ResultTitles(), (QStringList{"M2", "M5"}));
+    }
+
+    // With the chart shown the student still sees the variables' names and
+    // the numbers of at least three solutions, whole, and a legend whose
+    // entries are all told apart (the titles alike but for their end).
+    void chartLeavesTheGridsNamesAndNumbersInView() {
+        TPagesFixture f;
+        if (f.Form->screen()->availableGeometry().width() < 1280) {
+            QSKIP("checked on the screens of window/CMakeLists.txt: 1366 x 768, and 1920 x 1080 "
+                  "at 1.5 scale");
+        }
+        f.Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
+        QVERIFY(f.GoTo(piShocks));
+        QVERIFY(f.EnterShock(f.ShockRow("t2"), QStringLiteral("-10")));
+        for (int m : {1, 2}) {
+            f.SolveWith(m, QStringLiteral("Experim%1").arg(m));
+        }
+        QVERIFY(f.GoTo(piResults));
+        TResultsChartView* chart = ShowChart(f);
+        // Two more solved while the chart shows: the grid makes room for them.
+        for (int m : {3, 4}) {
+            f.SolveWith(m, QStringLiteral("Experim%1").arg(m));
+        }
+        QVERIFY(f.GoTo(piResults));
+        QVERIFY(chart->isVisible());
+        QTest::qWait(50);
+        TGrid* grid = f.Results()->ResultsTable();
+        for (kv::Variable r = 1; r <= kv::NumVars; ++r) {
+            // The names: the vertical header shows each name whole.
+            const QFontMetrics names(grid->verticalHeader()->font());
+            QVERIFY2(grid->verticalHeader()->width() >=
+                         names.horizontalAdvance(QString::fromStdString(kv::VarName(r))),
+                     kv::VarName(r).c_str());
+        }
+        const auto threeInView = [grid] {
+            const QRect view = grid->viewport()->rect();
+            for (int k = 1; k <= 3; ++k) {
+                for (int r : {0, 1}) {
+                    const QRect cell = grid->CellRect(r, k);
+                    if (!(r == 0 ? grid->horizontalHeader()->viewport()->rect() : view)
+                             .contains(cell) ||
+                        !grid->TextFits(r, k, cell)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        QVERIFY(threeInView());
+        // Compared with the first: the wider headings stay in view too.
+        ChooseFromHeadingMenu(f, 1, QStringLiteral("CompareAction"));
+        QCOMPARE(f.ResultText(0, 2), QStringLiteral("Experim2 - Experim1"));
+        QTRY_VERIFY(threeInView());
+        // The chart keeps room for its bars.
+        QVERIFY(chart->width() >=
+                TResultsPage::ChartMinimumChars * chart->fontMetrics().averageCharWidth() / 2);
+        QVERIFY(f.Form->frameGeometry().width() <= f.Form->screen()->availableGeometry().width());
+        // The legend as drawn: an entry for each solution, each telling its
+        // title, none two alike, none shortened by the legend itself.
+        const auto legendTellsThemApart = [chart] {
+            const QStringList legend = chart->LegendLabels();
+            bool apart =
+                legend.size() == 4 && QSet<QString>(legend.begin(), legend.end()).size() == 4;
+            for (const QString& label : legend) {
+                apart = apart && label.startsWith('E') && !label.contains("...");
+            }
+            return apart;
+        };
+        QTRY_VERIFY2(legendTellsThemApart(), qPrintable(chart->LegendLabels().join('|')));
+        // The values again: the grid narrower, the chart wider.
+        QTest::mouseClick(f.Results()->ShowValuesButton(), Qt::LeftButton);
+        QTRY_VERIFY(threeInView());
+        QTRY_VERIFY2(legendTellsThemApart(), qPrintable(chart->LegendLabels().join('|')));
+        // Closed again: the window's size comes back.
+        QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+        QVERIFY(!chart->isVisible());
+        QVERIFY(!chart->VariableListFolded());
     }
 };
 

@@ -127,6 +127,11 @@ private slots:
             Lesson(f);
             QVERIFY(f.GoTo(piResults));
             texts = f.PageTexts();
+            // The method chosen for the next solve is kept in the file.
+            QVERIFY(f.GoTo(piSolve));
+            QTest::mouseClick(f.Solve()->SolveRadio(4), Qt::LeftButton, {},
+                              QPoint(4, f.Solve()->SolveRadio(4)->height() / 2));
+            QVERIFY(f.GoTo(piResults));
             f.Form->Files().ChooseFile = [&dir](bool save, const QString&) {
                 return save ? dir.filePath("lesson") : QString();
             };
@@ -160,6 +165,25 @@ private slots:
         QVERIFY(!g.Form->Undo1->isEnabled());
         // The recent-files list opens it too.
         QCOMPARE(g.Form->RecentMenu->actions().value(0)->text(), "&1 " + path);
+        QCOMPARE(g.E().Method, 4);
+        QVERIFY(g.Solve()->SolveRadio(4)->isChecked());
+
+        // Save As starts in the folder last used; a second file of the same
+        // name elsewhere shows its folder in the title.
+        QTemporaryDir other;
+        QString start;
+        g.Form->Files().ChooseFile = [&start, &other](bool save, const QString& from) {
+            start = from;
+            return save ? other.filePath("lesson.kvx") : QString();
+        };
+        g.Form->SaveExperimentAs1->trigger();
+        QCOMPARE(QFileInfo(QFileInfo(start).absolutePath()), QFileInfo(dir.path()));
+        QCOMPARE(QFileInfo(start).fileName(), QStringLiteral("lesson.kvx"));
+        QVERIFY2(g.Form->windowTitle().startsWith("lesson.kvx (" +
+                                                  QDir::toNativeSeparators(other.path()) + ")"),
+                 qPrintable(g.Form->windowTitle()));
+        QCOMPARE(g.Form->windowFilePath(), other.filePath("lesson.kvx"));
+        QCOMPARE(QFileInfo(g.Form->Files().StartFolder()), QFileInfo(other.path()));
     }
 
     void refusedFileSaysWhyAndChangesNothing() {
@@ -285,6 +309,9 @@ private slots:
         QVERIFY(f.Form->OfferRecovery());
         QCOMPARE(f.Dialogs.size(), 1);
         QVERIFY(f.Dialogs[0].Text.startsWith("WinVELMAR did not end normally"));
+        // It names what it restores.
+        QVERIFY2(f.Dialogs[0].Text.contains("Restore the untitled experiment"),
+                 qPrintable(f.Dialogs[0].Text));
         QCOMPARE(f.E().ShockVec(kv::FindVariable("t2")), -10.0);
         QCOMPARE(f.E().Solutions.Count, 1);
         QCOMPARE(f.CurrentPage(), int(piResults));

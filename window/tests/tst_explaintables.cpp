@@ -165,7 +165,7 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->HelpContext, 208);
         const kv::TPageTable& t = shown->Table;
-        QCOMPARE(t.PrintTitle, QStringLiteral("contributions to Sim A"));
+        QCOMPARE(t.PrintTitle, QStringLiteral("Contributions to Sim A"));
         QCOMPARE(t.Rows, kv::NumVars + 1);
         QCOMPARE(t.Cols, 4);
         const QStringList headings{t.CellRule(0, 1), t.CellRule(0, 2), t.CellRule(0, 3)};
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->HelpContext, 209);
         const kv::TPageTable& t = shown->Table;
-        QCOMPARE(t.PrintTitle, QStringLiteral("convergence of X (Euler 8-16-32 extrapolation)"));
+        QCOMPARE(t.PrintTitle, QStringLiteral("Convergence of X (Euler 8-16-32 extrapolation)"));
         QCOMPARE(t.Cols, 11);
         QCOMPARE(t.CellRule(0, 1), QStringLiteral("Euler 1"));
         QCOMPARE(t.CellRule(0, 7), QStringLiteral("Euler 64"));
@@ -213,9 +213,14 @@ private slots:
                 QVERIFY(std::abs(number(t.CellRule(r, column)) - S.Items(k).SolValue(r)) <= 0.6e-6);
             }
             QVERIFY(std::abs(number(t.CellRule(r, 9)) - S.Items(4).SolValue(r)) <= 0.6e-6);
+            // A result of zero has no figures: "-".
             bool whole = false;
             const int figures = t.CellRule(r, 10).toInt(&whole);
-            QVERIFY(whole && figures >= 0 && figures <= 15);
+            if (std::abs(S.Items(4).SolValue(r)) <= kv::NegligibleChange) {
+                QCOMPARE(t.CellRule(r, 10), QStringLiteral("-"));
+            } else {
+                QVERIFY(whole && figures >= 0 && figures <= 15);
+            }
         }
     }
 
@@ -238,7 +243,7 @@ private slots:
                             f.Form.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("contributions to Sim C"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Contributions to Sim C"));
         QCOMPARE(dialog.Grid()->ColCount(), table.Cols);
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CopyButton")),

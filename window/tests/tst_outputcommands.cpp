@@ -9,6 +9,7 @@
 #include "decimalsep.h"
 #include "model.h"
 #include "printertextoutput.h"
+#include "settings.h"
 #include "workarea.h"
 
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,6 +191,8 @@ class TestOutputCommands : public QObject {
 
 private slots:
     void initTestCase() {
+        // The remembered folders in settings of the test's own.
+        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(FDir.isValid());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         SetMessageDialogHook(
@@ -200,6 +204,7 @@ private slots:
     void cleanupTestCase() { SetMessageDialogHook({}); }
 
     void init() {
+        ProgramSettings()->remove(QStringLiteral("LastFolder"));
         FExp.Reset();
         FDialogs.clear();
         FAnswers.clear();
@@ -317,9 +322,19 @@ private slots:
         QVERIFY(noOverwritePrompt);
         QVERIFY(saveMode);
         QCOMPARE(folder, QDir(Commands().SaveInitialFolder()).absolutePath());
-        QCOMPARE(FDialogFileNames, QStringList{QString()});
+        // No page name in this environment: "WinVELMAR.csv".
+        QCOMPARE(FDialogFileNames,
+                 QStringList{QDir(Commands().SaveInitialFolder()).filePath("WinVELMAR.csv")});
         QCOMPARE(Commands().LastFileName(), first + QStringLiteral(".csv"));
         QCOMPARE(ReadLines(first + QStringLiteral(".csv")).size(), 12);
+        // The folder is remembered for the next window (a per-user setting).
+        {
+            TOutputEnvironment env;
+            env.PageName = [] { return QStringLiteral("Updated Data"); };
+            const TOutputCommands next(env);
+            QCOMPARE(QFileInfo(next.ProposedCsvName()),
+                     QFileInfo(FDir.filePath("Updated Data.csv")));
+        }
 
         // Saving over the existing file asks first (the dialog itself asks
         // nothing: the name may get its extension only afterwards); Yes
@@ -715,7 +730,7 @@ private slots:
         QCOMPARE(FDialogs[0].Buttons, MessageButtons(4));
         QVERIFY(FDialogs[0].Text.startsWith(QStringLiteral("No printer is installed.")));
         QCOMPARE(format, QPrinter::PdfFormat);
-        QVERIFY(fileName.endsWith(QStringLiteral("WinVelmar Printout.pdf")));
+        QCOMPARE(QFileInfo(fileName).fileName(), QStringLiteral("WinVELMAR.pdf"));
         QCOMPARE(FTableRequests, 0);
         // Said once per run, not before every printout.
         Commands().File_PrintClick();
@@ -798,10 +813,21 @@ private slots:
         cmds.PrintSetupClick();
         QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
 
-        // Print to the PDF file the print dialog shows.
-        WhenModalShown([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+        // Print to the PDF file named in the print dialog, which proposed
+        // one of the page's name; its folder is proposed next time.
+        QString proposed;
+        WhenModalShown([&proposed, this](QWidget* w) {
+            auto* field = w->findChild<QLineEdit*>(QStringLiteral("filename"));
+            QVERIFY(field);
+            proposed = QFileInfo(field->text()).fileName();
+            field->setText(PdfName(QStringLiteral("real")));
+            qobject_cast<QDialog*>(w)->accept();
+        });
         cmds.File_PrintClick();
         QVERIFY(FDialogs.isEmpty());
+        QCOMPARE(proposed, QStringLiteral("WinVELMAR.pdf"));
+        QCOMPARE(QFileInfo(cmds.ProposedPdfName(QStringLiteral("Results"))),
+                 QFileInfo(PdfName(QStringLiteral("Results"))));
         const kvtest::PdfText text = kvtest::ReadPdfText(PdfName(QStringLiteral("real")));
         QVERIFY2(text.Ok, qPrintable(text.Error));
         QCOMPARE(text.Pages.size(), 1);

@@ -128,8 +128,16 @@ private slots:
         const QString pdf = FDir.filePath(QStringLiteral("page%1.pdf").arg(page));
         QPrinter& printer = f.Form->OutputCommands().Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        WhenModalShown([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+        // The dialog proposes the page's name; the file is named there.
+        const QString proposed =
+            f.Form->Notebook1->tabText(f.Form->Notebook1->currentIndex()).remove('&') + ".pdf";
+        WhenModalShown([pdf, proposed](QWidget* w) {
+            auto* field = w->findChild<QLineEdit*>(QStringLiteral("filename"));
+            QVERIFY(field);
+            QCOMPARE(QFileInfo(field->text()).fileName(), proposed);
+            field->setText(pdf);
+            qobject_cast<QDialog*>(w)->accept();
+        });
         const QDateTime before = QDateTime::currentDateTime();
         f.Form->PrintCurrentScreen1->trigger();
         QVERIFY(ErrorDialogs(f).isEmpty());

@@ -521,7 +521,13 @@ private slots:
     void layoutFollowsTheScreenFont() {
         TFormFixture f;
         const TLayoutMetrics& m = f.Form->Metrics();
-        QCOMPARE(f.Form->size(), QSize(m.BaseHeight * 45, m.BaseHeight * 35));
+        // The classic size where the screen's work area holds it with the
+        // window's frame; no larger than the area allows.
+        const QRect area = f.Form->screen()->availableGeometry();
+        const TFrameWidths frame = f.Form->ExpectedFrameWidths();
+        QCOMPARE(f.Form->size(),
+                 QSize(std::min(m.BaseHeight * 45, area.width() - frame.Left - frame.Right),
+                       std::min(m.BaseHeight * 35, area.height() - frame.Top - frame.Bottom)));
         QCOMPARE(f.Form->StatusBar->height(), m.StatusBarHeight);
         QCOMPARE(f.Form->StatusBar->objectName(), QString("StatusBar"));
         QCOMPARE(f.Form->font().pointSize(), DefaultFontSize() + 2);

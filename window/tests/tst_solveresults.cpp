@@ -329,8 +329,8 @@ private slots:
         const int section = 1 - f.Results()->ResultsTable()->GridModel()->FixedCols();
         QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(section) + 4,
                                                     header->height() / 2));
-        QTRY_VERIFY2(QToolTip::text().startsWith(
-                         "The results are unreliable: its equations are nearly dependent"),
+        QTRY_VERIFY2(QToolTip::text().contains(
+                         "\nThe results are unreliable: its equations are nearly dependent"),
                      qPrintable(QToolTip::text()));
     }
 

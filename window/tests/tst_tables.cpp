@@ -99,7 +99,8 @@ private slots:
         QHeaderView* header = grid->horizontalHeader();
         const QRect heading = grid->CellRect(0, cut).intersected(header->viewport()->rect());
         QTest::mouseMove(header->viewport(), heading.center());
-        QTRY_COMPARE(QToolTip::text(), f.ResultText(0, cut));
+        QTRY_VERIFY2(QToolTip::text().startsWith(f.ResultText(0, cut) + "\n\n"),
+                     qPrintable(QToolTip::text()));
         // A value shown whole.
         QTest::mouseMove(grid->viewport(), grid->CellRect(exo, 1).center());
         QTRY_VERIFY(QToolTip::text().isEmpty());

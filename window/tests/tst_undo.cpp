@@ -113,6 +113,44 @@ private slots:
         QCOMPARE(f.PageTexts(), after);
     }
 
+    // After the undo or redo of an exchange both lists select, and show, the
+    // two variables exchanged, so that a next Exchange swaps that pair.
+    void undoAndRedoOfAnExchangeSelectTheirPair() {
+        TPagesFixture f;
+        f.Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
+        QApplication::setActiveWindow(f.Form.get());
+        const kv::TClosure start = f.E().Closure;
+        QVERIFY(f.Exchange("x(11)3", "phi"));
+        const kv::TClosure exchanged = f.E().Closure;
+        QListWidget* endo = f.Closure()->EndoListBox();
+        QListWidget* exo = f.Closure()->ExoListBox();
+        const auto selected = [&f, endo, exo] {
+            return QStringList{QString::fromStdString(
+                                   kv::VarName(f.Closure()->EndoListVariable(endo->currentRow()))),
+                               QString::fromStdString(
+                                   kv::VarName(f.Closure()->ExoListVariable(exo->currentRow())))};
+        };
+        const auto inView = [](QListWidget* list) {
+            const QRect item = list->visualItemRect(list->currentItem());
+            return item.top() >= 0 && item.bottom() < list->viewport()->height();
+        };
+        // Another pair selected meanwhile, the lists scrolled to their ends.
+        endo->setCurrentRow(endo->count() - 1);
+        exo->setCurrentRow(exo->count() - 1);
+        Press(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.CurrentPage(), int(piClosure));
+        QCOMPARE(selected(), (QStringList{"x(11)3", "phi"}));
+        QVERIFY(inView(endo) && inView(exo));
+        Press(f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(selected(), (QStringList{"phi", "x(11)3"}));
+        QVERIFY(inView(endo) && inView(exo));
+        QVERIFY(f.E().Closure == exchanged);
+        // Exchange swaps the pair back.
+        QTest::mouseClick(f.Closure()->SwapButton(), Qt::LeftButton);
+        QVERIFY(f.E().Closure == start);
+    }
+
     void aValueTypedButNotEnteredIsAStepOfItsOwn() {
         TPagesFixture f;
         QVERIFY(f.GoTo(piShocks));
