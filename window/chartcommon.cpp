@@ -5,6 +5,7 @@
 #include "printertextoutput.h"
 #include "workarea.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QLegend>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -154,6 +156,25 @@ void SaveChartAs(const QChartView* view, QWidget* parent) {
                 .arg(fileName),
             mkError, mbOK | mbHelp, OutputHelpContext, parent);
     }
+}
+
+bool ApplyChartLook(QChart* chart, const QPalette& pal, const QFont& font) {
+    const bool dark = pal.color(QPalette::Window).lightness() < 128;
+    chart->setBackgroundBrush(pal.brush(QPalette::Base));
+    chart->setTitleBrush(pal.brush(QPalette::Text));
+    chart->legend()->setLabelColor(pal.color(QPalette::Text));
+    chart->legend()->setFont(font);
+    QFont bold = font;
+    bold.setBold(true);
+    chart->setTitleFont(bold);
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsFont(font);
+        axis->setTitleFont(font);
+        axis->setLabelsColor(pal.color(QPalette::Text));
+        axis->setTitleBrush(pal.brush(QPalette::Text));
+        axis->setGridLineColor(dark ? QColor(80, 80, 80) : QColor(220, 220, 220));
+    }
+    return dark;
 }
 
 void AddChartMenu(QChartView* view, std::function<void()> print, std::function<void()> showTable) {

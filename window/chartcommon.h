@@ -17,6 +17,9 @@
 #include <vector>
 
 class QCategoryAxis;
+class QChart;
+class QFont;
+class QPalette;
 class QChartView;
 class QListWidget;
 class QPrinter;
@@ -44,6 +47,9 @@ void PrintChart(const QChartView* view, QPrinter& printer, const QString& header
 // Asks for a file name and saves as PNG or SVG by its extension; a save
 // that fails is said in the program's message dialog.
 void SaveChartAs(const QChartView* view, QWidget* parent);
+// The screen font and the window's light or dark palette on chart: its
+// background, title, legend and axes; true for a dark palette.
+bool ApplyChartLook(QChart* chart, const QPalette& pal, const QFont& font);
 // The chart's context menu: "Copy as image", "Save as PNG or SVG..." and
 // "Print...", which calls print (the window prints through its printer).
 void AddChartMenu(QChartView* view, std::function<void()> print,

@@ -629,24 +629,8 @@ void TResultsChartView::buildResults() {
 
 void TResultsChartView::applyLook() {
     // The screen font and the light or dark palette of the window.
-    const QPalette pal = QApplication::palette(FView);
-    const bool dark = pal.color(QPalette::Window).lightness() < 128;
-    FChart->setBackgroundBrush(pal.brush(QPalette::Base));
-    FChart->setTitleBrush(pal.brush(QPalette::Text));
-    FChart->legend()->setLabelColor(pal.color(QPalette::Text));
-    QFont f = font();
-    FChart->legend()->setFont(f);
-    QFont bold = f;
-    bold.setBold(true);
-    FChart->setTitleFont(bold);
-    for (QAbstractAxis* axis : FChart->axes()) {
-        axis->setLabelsFont(f);
-        axis->setTitleFont(f);
-        axis->setLabelsColor(pal.color(QPalette::Text));
-        axis->setTitleBrush(pal.brush(QPalette::Text));
-        axis->setGridLineColor(dark ? QColor(80, 80, 80) : QColor(220, 220, 220));
-    }
-    // The axes' numbers are written by numberAxis, as the grids write them.
+    ApplyChartLook(FChart, QApplication::palette(FView), font());
+    // The axes' numbers are written by NumberAxis, as the grids write them.
     FChart->setLocalizeNumbers(false);
 }
 

@@ -173,22 +173,7 @@ void TSensitivityChart::applyLook() {
     // is drawn with an outline and the point result as a square, so that
     // colour is never the only difference.
     const QPalette pal = QApplication::palette(FView);
-    const bool dark = pal.color(QPalette::Window).lightness() < 128;
-    FChart->setBackgroundBrush(pal.brush(QPalette::Base));
-    FChart->setTitleBrush(pal.brush(QPalette::Text));
-    FChart->legend()->setLabelColor(pal.color(QPalette::Text));
-    QFont f = font();
-    FChart->legend()->setFont(f);
-    QFont bold = f;
-    bold.setBold(true);
-    FChart->setTitleFont(bold);
-    for (QAbstractAxis* axis : FChart->axes()) {
-        axis->setLabelsFont(f);
-        axis->setTitleFont(f);
-        axis->setLabelsColor(pal.color(QPalette::Text));
-        axis->setTitleBrush(pal.brush(QPalette::Text));
-        axis->setGridLineColor(dark ? QColor(80, 80, 80) : QColor(220, 220, 220));
-    }
+    const bool dark = ApplyChartLook(FChart, pal, font());
     for (QAbstractSeries* s : FChart->series()) {
         if (auto* boxes = qobject_cast<QBoxPlotSeries*>(s)) {
             boxes->setPen(QPen(pal.color(QPalette::Text), 2));
