@@ -162,7 +162,7 @@ TColMoveDlg::TColMoveDlg(const QString& columnTitle, QWidget* parent) : QDialog(
     notePalette.setColor(QPalette::WindowText, Qt::white);
     FNote->setPalette(notePalette);
 
-    auto place = [this](QPushButton* button, const char* name) {
+    auto place = [](QPushButton* button, const char* name) {
         button->setObjectName(QString::fromLatin1(name));
         SetHelpContext(button, HelpTopic);
         // The buttons keep the system's face colour on the desktop background.
