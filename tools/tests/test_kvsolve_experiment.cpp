@@ -259,7 +259,7 @@ TEST_F(KvSolveExperiment, CompareGivesEachSolutionsDifferencesFromTheBase) {
          "kvsolve: --compare 'Z' in '" + path +
              "': no stored solution is titled \"Z\" (the file holds \"A\", \"B\", \"C\")"},
         {{"--compare", "A"}, "kvsolve: --compare: compares the stored solutions of an experiment"},
-        {{"--experiment", path, "--compare", "A", "--format", "csv"},
+        {{"--experiment", path, "--compare", "A", "--format", "long-csv"},
          "kvsolve: --compare: only with --format json"},
     };
     for (const Case& c : cases) {
