@@ -601,6 +601,37 @@ No se puede escribir %1</translation>
     </message>
 </context>
 <context>
+    <name>TColMoveDlg</name>
+    <message>
+        <source>Column...</source>
+        <translation>Columna...</translation>
+    </message>
+    <message>
+        <source>Column: %1</source>
+        <translation>Columna: %1</translation>
+    </message>
+    <message>
+        <source>Move Left</source>
+        <translation>Mover a la izquierda</translation>
+    </message>
+    <message>
+        <source>Move Right</source>
+        <translation>Mover a la derecha</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+</context>
+<context>
     <name>TEquationsDialog</name>
     <message>
         <source>Equations</source>

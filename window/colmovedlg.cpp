@@ -126,7 +126,7 @@ TColMoveDlg::TColMoveDlg(QWidget* parent) : TColMoveDlg(QString(), parent) {}
 
 QString TColMoveDlg::Caption(const QString& columnTitle) {
     const QString title = columnTitle.trimmed();
-    return title.isEmpty() ? QStringLiteral("Column...") : QStringLiteral("Column: ") + title;
+    return title.isEmpty() ? tr("Column...") : tr("Column: %1").arg(title);
 }
 
 TColMoveDlg::TColMoveDlg(const QString& columnTitle, QWidget* parent) : QDialog(parent) {
@@ -146,6 +146,7 @@ TColMoveDlg::TColMoveDlg(const QString& columnTitle, QWidget* parent) : QDialog(
     setAutoFillBackground(true);
 
     QFont font;
+    // untranslated: a font name
     font.setFamily(FirstInstalledFont({QStringLiteral("MS Sans Serif")}, QFontDatabase::families(),
                                       UIFontName()));
     font.setPixelSize(11);
@@ -171,14 +172,11 @@ TColMoveDlg::TColMoveDlg(const QString& columnTitle, QWidget* parent) : QDialog(
         button->setPalette(face);
         return button;
     };
-    FLeftBtn =
-        place(new TGlyphButton(QStringLiteral("Move Left"), LeftArrowGlyph(), this), "LeftBtn");
-    FRightBtn =
-        place(new TGlyphButton(QStringLiteral("Move Right"), RightArrowGlyph(), this), "RightBtn");
-    FDeletetBtn =
-        place(new TGlyphButton(QStringLiteral("Delete"), WasteBinGlyph(), this), "DeletetBtn");
-    FCancelBtn = place(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
-    FHelpBtn = place(new QPushButton(QStringLiteral("Help"), this), "HelpBtn");
+    FLeftBtn = place(new TGlyphButton(tr("Move Left"), LeftArrowGlyph(), this), "LeftBtn");
+    FRightBtn = place(new TGlyphButton(tr("Move Right"), RightArrowGlyph(), this), "RightBtn");
+    FDeletetBtn = place(new TGlyphButton(tr("Delete"), WasteBinGlyph(), this), "DeletetBtn");
+    FCancelBtn = place(new QPushButton(tr("Cancel"), this), "CancelBtn");
+    FHelpBtn = place(new QPushButton(tr("Help"), this), "HelpBtn");
     arrange();
 
     connect(FLeftBtn, &QPushButton::clicked, this, [this] { done(crMoveLeft); });
