@@ -599,6 +599,60 @@ No se puede escribir %1</translation>
         <source>Exchange</source>
         <translation>Intercambiar</translation>
     </message>
+    <message>
+        <source>Change the closure by exchanging variables between endogenous and exogenous lists. Select a variable from each list and click &apos;Exchange&apos;.</source>
+        <translation>Cambie el cierre intercambiando variables entre las listas de endógenas y exógenas. Seleccione una variable de cada lista y haga clic en &apos;Intercambiar&apos;.</translation>
+    </message>
+    <message>
+        <source> Exchan&amp;ge</source>
+        <extracomment>The access key (Alt+G) differs from the menu bar&apos;s and from Explain&apos;s.</extracomment>
+        <translation> Intercam&amp;biar</translation>
+    </message>
+    <message>
+        <source> Exchanges selected variables between endogenous and exogenous lists</source>
+        <translation> Intercambia las variables seleccionadas entre las listas de endógenas y exógenas</translation>
+    </message>
+    <message>
+        <source>Endogenous</source>
+        <translation>Endógenas</translation>
+    </message>
+    <message>
+        <source>Click to choose endogenous variable to become exogenous</source>
+        <translation>Haga clic para elegir la variable endógena que pasa a exógena</translation>
+    </message>
+    <message>
+        <source>Exogenous</source>
+        <translation>Exógenas</translation>
+    </message>
+    <message>
+        <source>Click to choose exogenous variable to become endogenous</source>
+        <translation>Haga clic para elegir la variable exógena que pasa a endógena</translation>
+    </message>
+    <message>
+        <source>Exp&amp;lain...</source>
+        <extracomment>The access key (Alt+L) differs from the menu bar&apos;s and from Exchange&apos;s.</extracomment>
+        <translation>Exp&amp;licar...</translation>
+    </message>
+    <message>
+        <source> Says what the closure leaves undetermined and which exchanges cure it</source>
+        <translation> Dice qué deja indeterminado el cierre y qué intercambios lo remedian</translation>
+    </message>
+    <message>
+        <source>The closure could not be checked.</source>
+        <translation>No se ha podido comprobar el cierre.</translation>
+    </message>
+    <message>
+        <source>This closure cannot be solved: its matrix is singular.</source>
+        <translation>Este cierre no tiene solución: su matriz es singular.</translation>
+    </message>
+    <message>
+        <source>This closure can be solved, but its results are unreliable.</source>
+        <translation>Este cierre tiene solución, pero sus resultados no son fiables.</translation>
+    </message>
+    <message>
+        <source>This closure can be solved.</source>
+        <translation>Este cierre tiene solución.</translation>
+    </message>
 </context>
 <context>
     <name>TColMoveDlg</name>
@@ -629,6 +683,32 @@ No se puede escribir %1</translation>
     <message>
         <source>Help</source>
         <translation>Ayuda</translation>
+    </message>
+</context>
+<context>
+    <name>TDataPage</name>
+    <message>
+        <source>Initial Input-Output Database</source>
+        <translation>Base de datos input-output inicial</translation>
+    </message>
+    <message>
+        <source>Final Input-Output Database implied by most recent simulation</source>
+        <translation>Base de datos input-output final implicada por la última simulación</translation>
+    </message>
+    <message>
+        <source>Double-click on green numbers to edit them</source>
+        <translation>Haga doble clic en los números verdes para modificarlos</translation>
+    </message>
+    <message>
+        <source>The value %1 for %2 was not stored:<byte value="xd"/>
+%3<byte value="xd"/>
+Click Help button for further information<byte value="xd"/>
+or OK button to return to Editing</source>
+        <extracomment>%1 the value typed, %2 the cell (&quot;Imported 1, Ind. 1&quot;), %3 what the value would leave undefined, one line each.</extracomment>
+        <translation>El valor %1 para %2 no se ha guardado:<byte value="xd"/>
+%3<byte value="xd"/>
+Pulse Ayuda para más información<byte value="xd"/>
+o Aceptar para volver a la edición</translation>
     </message>
 </context>
 <context>
@@ -1258,24 +1338,12 @@ No se puede escribir %1</translation>
         <translation>&amp;Mover o borrar %1...</translation>
     </message>
     <message>
-        <source>&amp;Points</source>
-        <translation>&amp;Puntos</translation>
-    </message>
-    <message>
         <source>Shows each result minus the base&apos;s (percentage points)</source>
         <translation>Muestra cada resultado menos el de la base (puntos porcentuales)</translation>
     </message>
     <message>
-        <source>Per &amp;cent</source>
-        <translation>Por&amp;centaje</translation>
-    </message>
-    <message>
         <source>Shows by how many per cent each level differs from the base&apos;s level</source>
         <translation>Muestra en qué porcentaje difiere cada nivel del nivel de la base</translation>
-    </message>
-    <message>
-        <source>Show &amp;Values</source>
-        <translation>Mostrar &amp;valores</translation>
     </message>
     <message>
         <source>Ends the comparison: the results as they are</source>
@@ -1297,6 +1365,52 @@ No se puede escribir %1</translation>
     <message>
         <source>Shows the other solutions&apos; differences from %1</source>
         <translation>Muestra las diferencias de las demás soluciones respecto a %1</translation>
+    </message>
+    <message>
+        <source>Results - Click Column Headings to Move or Delete </source>
+        <translation>Resultados - Haga clic en los encabezados de columna para mover o borrar </translation>
+    </message>
+    <message>
+        <source>Exogenous values are preceded by the &apos;#&apos; symbol.</source>
+        <translation>Los valores exógenos van precedidos del símbolo &apos;#&apos;.</translation>
+    </message>
+    <message>
+        <source>Ch&amp;art</source>
+        <extracomment>The access key (Alt+A) differs from the menu bar&apos;s and from those of the comparison&apos;s buttons and the chart&apos;s controls.</extracomment>
+        <translation>Grá&amp;fico</translation>
+    </message>
+    <message>
+        <source>Shows the results as a bar chart beside the grid.</source>
+        <translation>Muestra los resultados como gráfico de barras junto a la tabla.</translation>
+    </message>
+    <message>
+        <source>Po&amp;ints</source>
+        <extracomment>The access keys of Points, Per cent and Show Values differ from the menu bar&apos;s, Chart&apos;s and those of the chart&apos;s controls.</extracomment>
+        <translation>Pu&amp;ntos</translation>
+    </message>
+    <message>
+        <source>Per ce&amp;nt</source>
+        <translation>Cam&amp;bio %</translation>
+    </message>
+    <message>
+        <source>Show Va&amp;lues</source>
+        <translation>Mostrar va&amp;lores</translation>
+    </message>
+    <message>
+        <source>&amp;Contributions to %1...</source>
+        <translation>Co&amp;ntribuciones a %1...</translation>
+    </message>
+    <message>
+        <source>C&amp;onvergence of %1...</source>
+        <translation>Conver&amp;gencia de %1...</translation>
+    </message>
+    <message>
+        <source>You cannot delete the only solution.</source>
+        <translation>No puede borrar la única solución.</translation>
+    </message>
+    <message>
+        <source>SORRY - NO CAN DO !</source>
+        <translation>LO SIENTO - NO ES POSIBLE</translation>
     </message>
 </context>
 <context>
@@ -1714,6 +1828,13 @@ resultado puntual %6</translation>
     </message>
 </context>
 <context>
+    <name>TShocksPage</name>
+    <message>
+        <source>Click on exogenous value to change it.</source>
+        <translation>Haga clic en un valor exógeno para cambiarlo.</translation>
+    </message>
+</context>
+<context>
     <name>TSolvePage</name>
     <message>
         <source>The experiment title takes no control characters; each became a space</source>
@@ -1738,6 +1859,61 @@ resultado puntual %6</translation>
     <message>
         <source>%1 letters at most</source>
         <translation>%1 letras como máximo</translation>
+    </message>
+    <message>
+        <source>Choose a solution method and click &apos;Solve&apos;.</source>
+        <translation>Elija un método de solución y haga clic en &apos;Resolver&apos;.</translation>
+    </message>
+    <message>
+        <source>S&amp;olve</source>
+        <extracomment>The access key (Alt+O) differs from the menu bar&apos;s, Sensitivity&apos;s and the methods&apos; (their figures).</extracomment>
+        <translation>Res&amp;olver</translation>
+    </message>
+    <message>
+        <source> Click to start solution process</source>
+        <translation> Haga clic para empezar la resolución</translation>
+    </message>
+    <message>
+        <source>Experiment Title (%1 letters max.)</source>
+        <translation>Título del experimento (%1 letras como máximo)</translation>
+    </message>
+    <message>
+        <source> Enter experiment title here</source>
+        <translation> Escriba aquí el título del experimento</translation>
+    </message>
+    <message>
+        <source>The experiment title takes at most %1 characters</source>
+        <translation>El título del experimento admite como máximo %1 caracteres</translation>
+    </message>
+    <message>
+        <source>You must delete one or more solutions before making more.<byte value="xd"/>
+Go to Results page and click at top of column to delete it.</source>
+        <translation>Debe borrar una o más soluciones antes de calcular otras.<byte value="xd"/>
+Vaya a la página Resultados y haga clic en la parte superior de una columna para borrarla.</translation>
+    </message>
+    <message>
+        <source>Singular matrix</source>
+        <translation>Matriz singular</translation>
+    </message>
+    <message>
+        <source>Negative flow arose during computation</source>
+        <translation>Apareció un flujo negativo durante el cálculo</translation>
+    </message>
+    <message>
+        <source>Computation Successful<byte value="xd"/>
+New Solution stored as &quot;%1&quot;</source>
+        <extracomment>%1 the new solution&apos;s title, as the student typed it.</extracomment>
+        <translation>Cálculo correcto<byte value="xd"/>
+Nueva solución guardada como &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1<byte value="xd"/>
+<byte value="xd"/>
+The results are unreliable: %2.</source>
+        <extracomment>%1 the message of a solve that succeeded, %2 why its results are unreliable.</extracomment>
+        <translation>%1<byte value="xd"/>
+<byte value="xd"/>
+Los resultados no son fiables: %2.</translation>
     </message>
 </context>
 <context>

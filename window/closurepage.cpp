@@ -17,14 +17,6 @@
 #include <QVBoxLayout>
 #include <vector>
 
-namespace {
-
-const char* const Instructions =
-    "Change the closure by exchanging variables between endogenous and exogenous lists. Select a "
-    "variable from each list and click 'Exchange'.";
-
-} // namespace
-
 // TVarListDelegate -------------------------------------------------------------
 
 TVarListDelegate::TVarListDelegate(std::function<int(int)> variableOf, const int& itemHeight,
@@ -58,7 +50,7 @@ void TVarListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int descLeft = left + FDescriptionLeft;
     painter->drawText(
         QRect(descLeft, rect.top(), std::max(0, rect.right() - descLeft + 1), rect.height()), flags,
-        QString::fromStdString(kv::VarDesc(v)));
+        kv::TranslatedWord(kv::VarDesc(v)));
     painter->restore();
 }
 
@@ -84,14 +76,18 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
     // The instructions and the Exchange button across the bottom.
     FInstPanel = new QWidget(this);
     FInstPanel->setObjectName(QStringLiteral("pnlShocksInst"));
-    FInstructions = new QLabel(QString::fromLatin1(Instructions), FInstPanel);
+    FInstructions = new QLabel(tr("Change the closure by exchanging variables between endogenous "
+                                  "and exogenous lists. Select a variable from each list and "
+                                  "click 'Exchange'."),
+                               FInstPanel);
     FInstructions->setObjectName(QStringLiteral("ClosureInstructions"));
     FInstructions->setWordWrap(true);
-    FSwapButton = new QPushButton(QStringLiteral(" Exchange"), FInstPanel);
+    //: The access key (Alt+G) differs from the menu bar's and from Explain's.
+    FSwapButton = new QPushButton(tr(" Exchan&ge"), FInstPanel);
     FSwapButton->setObjectName(QStringLiteral("SwapButton"));
     FSwapButton->setAccessibleName(tr("Exchange"));
     FSwapButton->setStatusTip(
-        QStringLiteral(" Exchanges selected variables between endogenous and exogenous lists"));
+        tr(" Exchanges selected variables between endogenous and exogenous lists"));
     SetHelpContext(FSwapButton, HelpContext());
     auto* instLayout = new QHBoxLayout(FInstPanel);
     instLayout->setContentsMargins(0, 0, 0, 0);
@@ -101,18 +97,18 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
     connect(FSwapButton, &QPushButton::clicked, this, &TClosurePage::ExchangeClick);
 
     // The two lists, side by side with a splitter between them.
-    auto makeSide = [this](const char* panelName, const char* labelName, const char* caption,
-                           const char* listName, const char* hint, QLabel*& label,
+    auto makeSide = [this](const char* panelName, const char* labelName, const QString& caption,
+                           const char* listName, const QString& hint, QLabel*& label,
                            QListWidget*& list) {
         auto* panel = new QWidget;
         panel->setObjectName(QString::fromLatin1(panelName));
-        label = new QLabel(QString::fromLatin1(caption), panel);
+        label = new QLabel(caption, panel);
         label->setObjectName(QString::fromLatin1(labelName));
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Raised);
         list = new QListWidget(panel);
         list->setObjectName(QString::fromLatin1(listName));
-        list->setStatusTip(QString::fromLatin1(hint));
+        list->setStatusTip(hint);
         list->setAccessibleName(label->text());
         list->setAccessibleDescription(list->statusTip().trimmed());
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -126,12 +122,12 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
         layout->addWidget(list, 1);
         return panel;
     };
-    FEndoPanel =
-        makeSide("pnlShockEndo", "ClosureEndoLabel", "Endogenous", "EndoListBox",
-                 "Click to choose endogenous variable to become exogenous", FEndoLabel, FEndoList);
-    FExoPanel =
-        makeSide("pnlShocksExo", "ClosureExoLabel", "Exogenous", "ExoListBox",
-                 "Click to choose exogenous variable to become endogenous", FExoLabel, FExoList);
+    FEndoPanel = makeSide("pnlShockEndo", "ClosureEndoLabel", tr("Endogenous"), "EndoListBox",
+                          tr("Click to choose endogenous variable to become exogenous"), FEndoLabel,
+                          FEndoList);
+    FExoPanel = makeSide("pnlShocksExo", "ClosureExoLabel", tr("Exogenous"), "ExoListBox",
+                         tr("Click to choose exogenous variable to become endogenous"), FExoLabel,
+                         FExoList);
     FEndoList->setItemDelegate(new TVarListDelegate([this](int k) { return EndoListVariable(k); },
                                                     FItemHeight, FEndoList));
     FEndoList->installEventFilter(this);
@@ -153,10 +149,11 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
     FCheckPanel->setObjectName(QStringLiteral("pnlClosureCheck"));
     FCheckLabel = new QLabel(FCheckPanel);
     FCheckLabel->setObjectName(QStringLiteral("ClosureCheckLabel"));
-    FExplainButton = new QPushButton(QStringLiteral("Explain..."), FCheckPanel);
+    //: The access key (Alt+L) differs from the menu bar's and from Exchange's.
+    FExplainButton = new QPushButton(tr("Exp&lain..."), FCheckPanel);
     FExplainButton->setObjectName(QStringLiteral("ExplainButton"));
     FExplainButton->setStatusTip(
-        QStringLiteral(" Says what the closure leaves undetermined and which exchanges cure it"));
+        tr(" Says what the closure leaves undetermined and which exchanges cure it"));
     SetHelpContext(FExplainButton, 302);
     auto* checkLayout = new QHBoxLayout(FCheckPanel);
     checkLayout->setContentsMargins(3, 0, 0, 0);
@@ -186,15 +183,13 @@ TClosurePage::TClosurePage(const TPageContext& context, QWidget* parent)
 void TClosurePage::checkClosure() {
     const kv::TClosureCheck* check = Doc().ClosureCheck();
     if (!check) {
-        FCheckLabel->setText(QStringLiteral("The closure could not be checked."));
+        FCheckLabel->setText(tr("The closure could not be checked."));
     } else if (check->Singular) {
-        FCheckLabel->setText(
-            QStringLiteral("This closure cannot be solved: its matrix is singular."));
+        FCheckLabel->setText(tr("This closure cannot be solved: its matrix is singular."));
     } else if (check->Unreliable) {
-        FCheckLabel->setText(
-            QStringLiteral("This closure can be solved, but its results are unreliable."));
+        FCheckLabel->setText(tr("This closure can be solved, but its results are unreliable."));
     } else {
-        FCheckLabel->setText(QStringLiteral("This closure can be solved."));
+        FCheckLabel->setText(tr("This closure can be solved."));
     }
     FExplainButton->setEnabled(check && (check->Singular || check->Unreliable));
 }
@@ -310,7 +305,9 @@ void TClosurePage::Prepare() {
     QFont buttonFont = FSwapButton->font();
     Context().ApplyScreenFont(buttonFont, m.BaseHeight);
     FSwapButton->setFont(buttonFont);
-    FSwapButton->setFixedSize(5 * m.BaseHeight, 3 * m.BaseHeight);
+    // As wide as its caption needs where that is wider (a longer language).
+    FSwapButton->setFixedSize(std::max(5 * m.BaseHeight, FSwapButton->sizeHint().width()),
+                              3 * m.BaseHeight);
     QFont checkFont = FCheckLabel->font();
     Context().ApplyScreenFont(checkFont, m.BaseHeight);
     FCheckLabel->setFont(checkFont);

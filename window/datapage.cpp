@@ -33,8 +33,11 @@ bool TDataGridModel::SetCellValue(int r, int c, double value) {
     // data stay as they were.
     const auto undefined = kv::UndefinedCoefficientsAfterEdit(database(), r, c, value);
     if (!undefined.empty()) {
-        emit EditRefused(r, c, value,
-                         QString::fromStdString(kv::UndefinedCoefficientsText(undefined, "\r\n")));
+        QStringList problems;
+        for (const kv::TUndefinedCoefficient& problem : undefined) {
+            problems << kv::Translated(problem.Message());
+        }
+        emit EditRefused(r, c, value, problems.join(QStringLiteral("\r\n")));
         return false;
     }
     Doc().EditDataCell(r, c, value);
@@ -63,27 +66,27 @@ QColor TDataGridModel::CellTextColor(int r, int c, const TCellStyle& style) cons
 TDataPage::TDataPage(TDataPageKind kind, const TPageContext& context, QWidget* parent)
     : TGridPage(kind == TDataPageKind::Base
                     ? TGridPageNames{piData, QStringLiteral("BaseDataPanel"),
-                                     QStringLiteral("Initial Input-Output Database"),
+                                     tr("Initial Input-Output Database"),
                                      QStringLiteral("BaseDataTable")}
                     : TGridPageNames{piUpdatedData, QStringLiteral("NewDataPanel"),
-                                     QStringLiteral("Final Input-Output Database implied by "
-                                                    "most recent simulation"),
+                                     tr("Final Input-Output Database implied by most recent "
+                                        "simulation"),
                                      QStringLiteral("NewDataTable")},
                 new TDataGridModel(*context.Doc, kind), context, parent),
       FKind(kind), FModel(static_cast<TDataGridModel*>(TGridPage::Model())) {
     if (kind == TDataPageKind::Base) {
-        Grid()->setStatusTip(QStringLiteral("Double-click on green numbers to edit them"));
+        Grid()->setStatusTip(tr("Double-click on green numbers to edit them"));
     }
     connect(FModel, &TDataGridModel::EditRefused, this, &TDataPage::ShowEditRefused);
 }
 
 QString TDataPage::UndefinedCoefficientsMessage(int r, int c, double value,
                                                 const QString& problems) {
-    return QStringLiteral("The value ") + kv::FormatReal(value, 0, 2) + QStringLiteral(" for ") +
-           QString::fromStdString(kv::DataCellName(r, c)) + QStringLiteral(" was not stored:\r\n") +
-           problems +
-           QStringLiteral("\r\nClick Help button for further information\r\n"
-                          "or OK button to return to Editing");
+    //: %1 the value typed, %2 the cell ("Imported 1, Ind. 1"), %3 what the
+    //: value would leave undefined, one line each.
+    return tr("The value %1 for %2 was not stored:\r\n%3\r\nClick Help button for further "
+              "information\r\nor OK button to return to Editing")
+        .arg(kv::FormatReal(value, 0, 2), kv::Translated(kv::DataCellNameText(r, c)), problems);
 }
 
 void TDataPage::ShowEditRefused(int r, int c, double value, const QString& problems) {

@@ -23,7 +23,8 @@
 
 namespace {
 // The title panel's caption, as the results are.
-const char* const ResultsCaption = "Results - Click Column Headings to Move or Delete ";
+const char* const ResultsCaption =
+    QT_TRANSLATE_NOOP("TResultsPage", "Results - Click Column Headings to Move or Delete ");
 } // namespace
 
 // TResultsGridModel ------------------------------------------------------------
@@ -61,10 +62,10 @@ TResultsGridModel::TResultsGridModel(TExperimentDoc& doc,
 // TResultsPage -----------------------------------------------------------------
 
 TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
-    : TGridPage({piResults, QStringLiteral("ResultsPanel"), QString::fromLatin1(ResultsCaption),
+    : TGridPage({piResults, QStringLiteral("ResultsPanel"), tr(ResultsCaption),
                  QStringLiteral("ResultsTable")},
                 new TResultsGridModel(*context.Doc), context, parent) {
-    Grid()->setStatusTip(QStringLiteral("Exogenous values are preceded by the '#' symbol."));
+    Grid()->setStatusTip(tr("Exogenous values are preceded by the '#' symbol."));
     connect(Grid(), &TGrid::LockedCellClick, this, &TResultsPage::ResultsTableLockedCellClick);
     connect(Grid(), &TGrid::CellContextMenu, this, &TResultsPage::ResultsTableCellContextMenu);
 
@@ -84,9 +85,11 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
     FSplitter->addWidget(FChart);
     FChartButton = new QToolButton(Panel());
     FChartButton->setObjectName(QStringLiteral("ChartButton"));
-    FChartButton->setText(QStringLiteral("Chart"));
+    //: The access key (Alt+A) differs from the menu bar's and from those of the
+    //: comparison's buttons and the chart's controls.
+    FChartButton->setText(tr("Ch&art"));
     FChartButton->setCheckable(true);
-    FChartButton->setStatusTip(QStringLiteral("Shows the results as a bar chart beside the grid."));
+    FChartButton->setStatusTip(tr("Shows the results as a bar chart beside the grid."));
     // The comparison's controls: the kind of difference, and back to the
     // results as they are.
     const auto panelButton = [this](const QString& text, const char* name, const QString& tip) {
@@ -98,12 +101,14 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
         button->hide();
         return button;
     };
-    FPointsButton = panelButton(tr("&Points"), "PointsButton",
+    //: The access keys of Points, Per cent and Show Values differ from the menu
+    //: bar's, Chart's and those of the chart's controls.
+    FPointsButton = panelButton(tr("Po&ints"), "PointsButton",
                                 tr("Shows each result minus the base's (percentage points)"));
     FPercentButton =
-        panelButton(tr("Per &cent"), "PercentButton",
+        panelButton(tr("Per ce&nt"), "PercentButton",
                     tr("Shows by how many per cent each level differs from the base's level"));
-    FShowValuesButton = panelButton(tr("Show &Values"), "ShowValuesButton",
+    FShowValuesButton = panelButton(tr("Show Va&lues"), "ShowValuesButton",
                                     tr("Ends the comparison: the results as they are"));
     auto* kinds = new QButtonGroup(this);
     for (QToolButton* button : {FPointsButton, FPercentButton}) {
@@ -295,7 +300,7 @@ void TResultsPage::showComparison() {
     FPointsButton->setChecked(points);
     FPercentButton->setChecked(!points);
     if (base == 0) {
-        Panel()->setText(QString::fromLatin1(ResultsCaption));
+        Panel()->setText(tr(ResultsCaption));
         return;
     }
     //: The Results page's title while the solutions are compared with one of them.
@@ -335,10 +340,10 @@ void TResultsPage::ResultsTableCellContextMenu(int r, int k, const QPoint& globa
         compare->setStatusTip(tr("Shows the other solutions' differences from %1").arg(title));
     }
     menu.addSeparator();
-    QAction* contributions = menu.addAction(QStringLiteral("&Contributions to %1...").arg(title));
+    QAction* contributions = menu.addAction(tr("&Contributions to %1...").arg(title));
     contributions->setObjectName(QStringLiteral("ContributionsAction"));
     contributions->setEnabled(sol->Decomposition != nullptr);
-    QAction* convergence = menu.addAction(QStringLiteral("C&onvergence of %1...").arg(title));
+    QAction* convergence = menu.addAction(tr("C&onvergence of %1...").arg(title));
     convergence->setObjectName(QStringLiteral("ConvergenceAction"));
     // The column dialog of a click on the heading, also from the keyboard.
     menu.addSeparator();
@@ -427,8 +432,8 @@ void TResultsPage::ResultsTableLockedCellClick(int r, int k) {
         break;
     case TColMoveDlg::crDelete:
         if (count == 1) {
-            ShowPlainMessageBox(this, QStringLiteral("You cannot delete the only solution."),
-                                QStringLiteral("SORRY - NO CAN DO !"));
+            ShowPlainMessageBox(this, tr("You cannot delete the only solution."),
+                                tr("SORRY - NO CAN DO !"));
             break;
         }
         Doc().DeleteSolution(k);

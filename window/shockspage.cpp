@@ -33,8 +33,7 @@ bool TShocksGridModel::RefuseEdit(int, int) {
 
 TShocksPage::TShocksPage(const TPageContext& context, QWidget* parent)
     : TGridPage({piShocks, QStringLiteral("ExogPanel"),
-                 QStringLiteral("Click on exogenous value to change it."),
-                 QStringLiteral("ExoTable")},
+                 tr("Click on exogenous value to change it."), QStringLiteral("ExoTable")},
                 new TShocksGridModel(*context.Doc), context, parent) {}
 
 TGridLineStyle TShocksPage::GridLines() const {

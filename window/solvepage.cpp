@@ -19,8 +19,22 @@
 
 namespace {
 
-const char* const TooManySolutions = "You must delete one or more solutions before making more.\r\n"
-                                     "Go to Results page and click at top of column to delete it.";
+// The access key of each method's caption: a figure of its steps ("Johansen
+// (&1-step)", "Euler &4-step", "Euler 1&6-step", "Euler 2-4-&8
+// extrapolation", "Euler 8-16-&32 extrapolation"), the same in every language
+// and apart from every letter of the menu bar and the page's buttons.
+constexpr std::array<QChar, kv::NumMethods> MethodAccessKeys{u'1', u'4', u'6', u'8', u'3'};
+
+// The caption with an access key before the first key character it holds.
+QString WithAccessKey(const QString& caption, QChar key) {
+    QString marked = caption;
+    marked.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const qsizetype at = marked.indexOf(key);
+    if (at >= 0) {
+        marked.insert(at, QLatin1Char('&'));
+    }
+    return marked;
+}
 
 } // namespace
 
@@ -29,12 +43,15 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
     : TPage(piSolve, context, parent), FSolutionMethod(solutionMethod), FLayoutWidth(layoutWidth),
       FLayoutGap(layoutGap) {
     FPanel = MakeTitlePanel(QStringLiteral("SolveTitlePanel"),
-                            QStringLiteral("Choose a solution method and click 'Solve'."));
+                            tr("Choose a solution method and click 'Solve'."));
 
     auto* group = new QButtonGroup(this);
     for (const kv::TMethodFacts& method : kv::Methods) {
         const int k = method.Method;
-        auto* radio = new QRadioButton(kv::TranslatedWord(method.Caption), this);
+        auto* radio =
+            new QRadioButton(WithAccessKey(kv::TranslatedWord(method.Caption),
+                                           MethodAccessKeys[static_cast<std::size_t>(k - 1)]),
+                             this);
         radio->setObjectName(QStringLiteral("SolveRadio%1").arg(k));
         radio->setProperty("tag", k);
         SetHelpContext(radio, HelpContext());
@@ -44,9 +61,11 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
     SolveRadio(kv::DefaultMethod)->setChecked(true);
     connect(group, &QButtonGroup::idClicked, this, &TSolvePage::SolveRadio5Click);
 
-    FSolveButton = new QPushButton(QStringLiteral("Solve"), this);
+    //: The access key (Alt+O) differs from the menu bar's, Sensitivity's and the
+    //: methods' (their figures).
+    FSolveButton = new QPushButton(tr("S&olve"), this);
     FSolveButton->setObjectName(QStringLiteral("SolveButton"));
-    FSolveButton->setStatusTip(QStringLiteral(" Click to start solution process"));
+    FSolveButton->setStatusTip(tr(" Click to start solution process"));
     SetHelpContext(FSolveButton, HelpContext());
     connect(FSolveButton, &QPushButton::clicked, this, &TSolvePage::SolveButtonClick);
 
@@ -63,15 +82,14 @@ TSolvePage::TSolvePage(const TPageContext& context, unsigned short& solutionMeth
         }
     });
 
-    FNameLabel = new QLabel(
-        QStringLiteral("Experiment Title (%1 letters max.)").arg(kv::MaxTitleChars), this);
+    FNameLabel = new QLabel(tr("Experiment Title (%1 letters max.)").arg(kv::MaxTitleChars), this);
     FNameLabel->setObjectName(QStringLiteral("SolNameEditBoxLabel"));
     FNameBox = new QLineEdit(this);
     FNameBox->setObjectName(QStringLiteral("SolNameEditBox"));
     FNameBox->setAccessibleName(tr("Experiment Title"));
     FNameBox->setAccessibleDescription(tr("%1 letters at most").arg(kv::MaxTitleChars));
     FNameBox->setMaxLength(static_cast<int>(kv::MaxTitleChars));
-    FNameBox->setStatusTip(QStringLiteral(" Enter experiment title here"));
+    FNameBox->setStatusTip(tr(" Enter experiment title here"));
     SetHelpContext(FNameBox, HelpContext());
     new TWholeTextSelection(FNameBox);
     FNameBox->installEventFilter(this);
@@ -148,7 +166,9 @@ void TSolvePage::Prepare() {
     QFont font = FSolveButton->font();
     Context().ApplyScreenFont(font, h / 2);
     FSolveButton->setFont(font);
-    FSolveButton->setGeometry(FNameBox->x(), FRadios[0]->y(), 2 * h, h);
+    // As wide as its caption needs where that is wider (a longer language).
+    FSolveButton->setGeometry(FNameBox->x(), FRadios[0]->y(),
+                              std::max(2 * h, FSolveButton->sizeHint().width()), h);
     // Beside Solve, as high, in the page's own font (the window's gap is
     // known once it was first active).
     FSensitivityButton->setGeometry(
@@ -192,8 +212,9 @@ bool TSolvePage::eventFilter(QObject* object, QEvent* event) {
                                !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (printable && FNameBox->text().size() - FNameBox->selectedText().size() + typed.size() >
                              FNameBox->maxLength()) {
-            RefuseInput(FNameBox, QStringLiteral("The experiment title takes at most %1 characters")
-                                      .arg(FNameBox->maxLength()));
+            RefuseInput(
+                FNameBox,
+                tr("The experiment title takes at most %1 characters").arg(FNameBox->maxLength()));
             return true;
         }
     }
@@ -226,7 +247,9 @@ void TSolvePage::SolveButtonClick() {
     commitTitle();
     const QString title = FNameBox->text();
     if (Doc().Experiment().Solutions.Count >= kv::MaxSolutions) {
-        ShowMessageDialog(QString::fromLatin1(TooManySolutions), mkError, mbOK | mbHelp, 65595);
+        ShowMessageDialog(tr("You must delete one or more solutions before making more.\r\n"
+                             "Go to Results page and click at top of column to delete it."),
+                          mkError, mbOK | mbHelp, 65595);
         return;
     }
     if (Waiting) {
@@ -259,23 +282,22 @@ void TSolvePage::SolveButtonClick() {
         const QString detail = check && check->Singular
                                    ? ClosureExplanationText(*check, Doc().LastExchange())
                                    : QString();
-        ShowMessageDialog(QStringLiteral("Singular matrix"), mkError, mbOK | mbHelp, 302, nullptr,
-                          detail);
+        ShowMessageDialog(tr("Singular matrix"), mkError, mbOK | mbHelp, 302, nullptr, detail);
         return;
     }
     if (result.negativeFlow) {
-        ShowMessageDialog(QStringLiteral("Negative flow arose during computation"), mkError,
-                          mbOK | mbHelp, 303);
+        ShowMessageDialog(tr("Negative flow arose during computation"), mkError, mbOK | mbHelp,
+                          303);
         return;
     }
-    const QString stored = QStringLiteral("Computation Successful\r\nNew Solution stored as \"") +
-                           title + QStringLiteral("\"");
+    //: %1 the new solution's title, as the student typed it.
+    const QString stored = tr("Computation Successful\r\nNew Solution stored as \"%1\"").arg(title);
     if (check && check->Unreliable) {
         // Why in a sentence; what the closure leaves nearly undetermined and
         // the exchanges that cure it on Explain, as the Closure page says it.
-        ShowMessageDialog(stored + QStringLiteral("\r\n\r\nThe results are unreliable: ") +
-                              QString::fromStdString(kv::UnreliableReason(*check)) +
-                              QStringLiteral("."),
+        //: %1 the message of a solve that succeeded, %2 why its results are unreliable.
+        ShowMessageDialog(tr("%1\r\n\r\nThe results are unreliable: %2.")
+                              .arg(stored, kv::Translated(kv::UnreliableReasonText(*check))),
                           mkInformation, mbOK | mbHelp, 302, nullptr,
                           ClosureExplanationText(*check, Doc().LastExchange()));
     } else {

@@ -287,6 +287,65 @@ private slots:
         VerifyWhole(dialog);
     }
 
+    // The Closure, Shocks, Solve and Results pages in Spanish: their words, the
+    // access keys (none shared by two controls shown together, and Alt+B
+    // exchanges), the messages of a solve, and the buttons whole.
+    void experimentPages() {
+        InstallTranslation("es", Translations);
+        TPagesFixture f;
+        f.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        QVERIFY(f.GoTo(piClosure));
+        TClosurePage* closure = f.Closure();
+        QCOMPARE((QStringList{closure->SwapButton()->text(), closure->ExplainButton()->text(),
+                              closure->ClosureEndoLabel()->text(),
+                              closure->ClosureCheckLabel()->text()}),
+                 (QStringList{" Intercam&biar", "Exp&licar...", "Endógenas",
+                              "Este cierre tiene solución."}));
+        QCOMPARE(closure->SwapButton()->accessibleName(), QStringLiteral("Intercambiar"));
+        QCOMPARE(closure->ExoListBox()->item(9)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("cR, Consumo real"));
+        QVERIFY(closure->SwapButton()->width() >= closure->SwapButton()->sizeHint().width());
+        QVERIFY2(f.AccessKeyClashes().isEmpty(), qPrintable(f.AccessKeyClashes().join("; ")));
+        closure->ExoListBox()->setCurrentRow(9); // cR
+        closure->ExoListBox()->setFocus();
+        f.Press(Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(f.E().Closure.Endo(kv::FindVariable("cR")));
+
+        QVERIFY(f.GoTo(piShocks));
+        QCOMPARE(f.Shocks()->ExogPanel()->text(),
+                 QStringLiteral("Haga clic en un valor exógeno para cambiarlo."));
+        QVERIFY(f.GoTo(piSolve));
+        QStringList methods;
+        for (int k = 1; k <= kv::NumMethods; ++k) {
+            methods << f.Solve()->SolveRadio(k)->text();
+        }
+        QCOMPARE(methods,
+                 (QStringList{"Johansen (&1 paso)", "Euler &4 pasos", "Euler 1&6 pasos",
+                              "Extrapolación de Euler 2-4-&8", "Extrapolación de Euler 8-16-&32"}));
+        QCOMPARE(f.Solve()->SolveButton()->text(), QStringLiteral("Res&olver"));
+        QVERIFY(f.Solve()->SolveButton()->width() >= f.Solve()->SolveButton()->sizeHint().width());
+        QVERIFY2(f.AccessKeyClashes().isEmpty(), qPrintable(f.AccessKeyClashes().join("; ")));
+        f.SolveWith(2, QStringLiteral("Sim 1"));
+        QCOMPARE(f.Dialogs.last().Text,
+                 QStringLiteral("Cálculo correcto\r\nNueva solución guardada como \"Sim 1\""));
+        f.SolveWith(1, QStringLiteral("Sim 2"));
+
+        QVERIFY(f.GoTo(piResults));
+        QCOMPARE(f.Results()->ChartButton()->text(), QStringLiteral("Grá&fico"));
+        QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+        f.Results()->CompareWith(1);
+        QCOMPARE(
+            (QStringList{f.Results()->PointsButton()->text(), f.Results()->PercentButton()->text(),
+                         f.Results()->ShowValuesButton()->text()}),
+            (QStringList{"Pu&ntos", "Cam&bio %", "Mostrar va&lores"}));
+        QVERIFY2(f.AccessKeyClashes().isEmpty(), qPrintable(f.AccessKeyClashes().join("; ")));
+        f.Results()->StopComparing();
+        QCOMPARE(f.Results()->ResultsPanel()->text(),
+                 QStringLiteral("Resultados - Haga clic en los encabezados de columna para mover "
+                                "o borrar "));
+    }
+
     // The help window and its topics in Spanish; English without a Spanish
     // translation.
     void helpWindow() {

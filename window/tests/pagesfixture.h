@@ -13,10 +13,12 @@
 #include "tableaupage.h"
 #include "vkdebuginfo.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -174,6 +176,41 @@ public:
               << QStringLiteral("exogenous:") + exo.join(QLatin1Char(' '))
               << QStringLiteral("title:") + Solve()->SolNameEditBox()->text();
         return texts;
+    }
+
+    // The access keys (Alt+letter) that two controls claim at once: those of
+    // the menu bar and of the window's visible buttons and labelled controls,
+    // each clash as "Alt+C: &Copy | Per &cent".
+    QStringList AccessKeyClashes() const {
+        QMap<QString, QStringList> claims;
+        const auto claim = [&claims](const QString& text) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (!key.isEmpty()) {
+                claims[key.toString()] << text;
+            }
+        };
+        for (QAction* menu : Form->menuBar()->actions()) {
+            if (menu->isVisible()) {
+                claim(menu->text());
+            }
+        }
+        for (QAbstractButton* button : Form->findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) {
+                claim(button->text());
+            }
+        }
+        for (QLabel* label : Form->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->buddy()) {
+                claim(label->text());
+            }
+        }
+        QStringList clashes;
+        for (auto it = claims.cbegin(); it != claims.cend(); ++it) {
+            if (it.value().size() > 1) {
+                clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(" | "));
+            }
+        }
+        return clashes;
     }
 
     QTemporaryDir Dir;

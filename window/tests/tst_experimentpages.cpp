@@ -150,7 +150,7 @@ private slots:
         }
         QCOMPARE(page->ClosureEndoLabel()->text(), QString("Endogenous"));
         QCOMPARE(page->ClosureExoLabel()->text(), QString("Exogenous"));
-        QCOMPARE(page->SwapButton()->text(), QString(" Exchange"));
+        QCOMPARE(page->SwapButton()->text().remove('&'), QString(" Exchange"));
         QVERIFY(page->ClosureInstructions()->wordWrap());
         QVERIFY(page->ClosureInstructions()->text().startsWith("Change the closure by exchanging"));
     }

@@ -4,6 +4,7 @@
 // through the window by all five methods.
 #include "../../frame/tests/modalwatch.h"
 #include "celltext.h"
+#include "chartview.h"
 #include "colmovedlg.h"
 #include "pagesfixture.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QToolButton>
 #include <QToolTip>
 #include <cmath>
 
@@ -56,7 +58,7 @@ private slots:
         for (int k = 1; k <= 5; ++k) {
             QRadioButton* radio = page->SolveRadio(k);
             QCOMPARE(radio->objectName(), QString("SolveRadio%1").arg(k));
-            QCOMPARE(radio->text(), QString(captions[k - 1]));
+            QCOMPARE(radio->text().remove('&'), QString(captions[k - 1]));
             QCOMPARE(radio->property("tag").toInt(), k);
             QCOMPARE(radio->geometry(), QRect(W / 5, B * (2 * k + 1), 3 * W / 5, 3 * B / 2));
             QCOMPARE(radio->isChecked(), k == 1);
@@ -69,7 +71,7 @@ private slots:
         QCOMPARE(box->text(), QString("Sim 1"));
         QCOMPARE(box->maxLength(), 8);
         QCOMPARE(box->pos(), QPoint(W / 5 + label->width() + f.Form->LayoutGap, 16 * B - B / 4));
-        QCOMPARE(page->SolveButton()->text(), QString("Solve"));
+        QCOMPARE(page->SolveButton()->text().remove('&'), QString("Solve"));
         QCOMPARE(page->SolveButton()->geometry(), QRect(box->x(), 3 * B, 6 * B, 3 * B));
         QCOMPARE(page->SolveButton()->statusTip(), QString(" Click to start solution process"));
     }
@@ -574,6 +576,102 @@ private slots:
         keepPicture(f.Form.get(), "closure");
         QVERIFY(f.GoTo(piSolve));
         keepPicture(f.Form.get(), "solve");
+    }
+
+    // --- Access keys ----------------------------------------------------------
+
+    // Alt and a caption's underlined character does what a click does: the
+    // exchange of the selected variables, the explanation of a closure that
+    // cannot be solved, each method, the solve and the chart. The key goes to
+    // whatever has the focus, the lists and the title box included.
+    void accessKeysActOnThePages_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("changes");
+        const auto row = [](const char* name, int page, const char* before, Qt::Key key,
+                            const QStringList& changes) {
+            QTest::newRow(name) << page << QString::fromLatin1(before) << int(key) << changes;
+        };
+        row("Alt+G exchanges", piClosure, "", Qt::Key_G, {"first exogenous x(11)3"});
+        row("Alt+L explains", piClosure, "singular", Qt::Key_L,
+            {"message: Nothing in this closure fixes the"});
+        row("Alt+1 Johansen", piSolve, "method 3", Qt::Key_1, {"method 1"});
+        row("Alt+4 Euler 4-step", piSolve, "", Qt::Key_4, {"method 2"});
+        row("Alt+6 Euler 16-step", piSolve, "", Qt::Key_6, {"method 3"});
+        row("Alt+8 Euler 2-4-8", piSolve, "", Qt::Key_8, {"method 4"});
+        row("Alt+3 Euler 8-16-32", piSolve, "", Qt::Key_3, {"method 5"});
+        row("Alt+O solves", piSolve, "", Qt::Key_O,
+            {"solutions 1", "message: Computation Successful"});
+        row("Alt+A shows the chart", piResults, "solved", Qt::Key_A, {"chart shown"});
+        row("Alt+A hides the chart", piResults, "chart", Qt::Key_A, {"no chart"});
+    }
+    void accessKeysActOnThePages() {
+        QFETCH(int, page);
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(QStringList, changes);
+        TPagesFixture f;
+        f.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        if (before == "singular") {
+            QVERIFY(f.Exchange("x(11)3", "phi"));
+        } else if (before == "method 3") {
+            QVERIFY(f.GoTo(piSolve));
+            QRadioButton* radio = f.Solve()->SolveRadio(3);
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(4, radio->height() / 2));
+        } else if (before == "solved" || before == "chart") {
+            f.SolveWith(1, "Sim 1");
+            QVERIFY(f.GoTo(piResults));
+            if (before == "chart") {
+                QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+            }
+        }
+        QVERIFY(f.GoTo(page));
+        QWidget* focus = page == piClosure ? static_cast<QWidget*>(f.Closure()->EndoListBox())
+                         : page == piSolve ? static_cast<QWidget*>(f.Solve()->SolNameEditBox())
+                                           : static_cast<QWidget*>(f.Results()->ResultsTable());
+        focus->setFocus();
+        const auto state = [&f] {
+            const QString message = f.Dialogs.isEmpty()
+                                        ? QStringLiteral("none")
+                                        : f.Dialogs.last()
+                                              .Text.section(QStringLiteral("\r\n"), 0, 0)
+                                              .section(' ', 0, 5);
+            return QStringList{"first exogenous " +
+                                   QString::fromStdString(kv::VarName(f.E().Closure.ExoList(1))),
+                               QString("method %1").arg(f.Form->SolutionMethod),
+                               QString("solutions %1").arg(f.E().Solutions.Count),
+                               f.Results()->ResultsChart()->isHidden() ? "no chart" : "chart shown",
+                               "message: " + message};
+        };
+        const QStringList was = state();
+        f.Press(Qt::Key(key), Qt::AltModifier);
+        const auto changed = [&] {
+            QStringList now = state();
+            now.removeIf([&was](const QString& s) { return was.contains(s); });
+            return now;
+        };
+        // A button's access key clicks it after showing it pressed a moment.
+        QTRY_COMPARE(changed(), changes);
+    }
+
+    // No two controls that show together claim one access key, the menu
+    // bar's included: on the Closure and Solve pages, and on the Results page
+    // with the chart and the comparison's buttons shown.
+    void accessKeysDoNotClash() {
+        TPagesFixture f;
+        f.SolveWith(1, "Sim 1");
+        f.SolveWith(2, "Sim 2");
+        for (int page : {piClosure, piSolve}) {
+            QVERIFY(f.GoTo(page));
+            QVERIFY2(f.AccessKeyClashes().isEmpty(), qPrintable(f.AccessKeyClashes().join("; ")));
+        }
+        QVERIFY(f.GoTo(piResults));
+        QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+        f.Results()->CompareWith(1);
+        QVERIFY(f.Results()->PointsButton()->isVisible());
+        QVERIFY2(f.AccessKeyClashes().isEmpty(), qPrintable(f.AccessKeyClashes().join("; ")));
     }
 };
 
