@@ -121,6 +121,7 @@ TResultsPage::TResultsPage(const TPageContext& context, QWidget* parent)
     connect(FPercentButton, &QToolButton::clicked, this,
             [this] { SetDifferenceKind(kv::TDifferenceKind::Percent); });
     connect(FShowValuesButton, &QToolButton::clicked, this, &TResultsPage::StopComparing);
+    FCaptionAlignment = Panel()->alignment();
     auto* panelLayout = new QHBoxLayout(Panel());
     panelLayout->setContentsMargins(0, 0, 4, 0);
     panelLayout->addStretch();
@@ -299,6 +300,9 @@ void TResultsPage::showComparison() {
     const bool points = DifferenceKind() == kv::TDifferenceKind::Points;
     FPointsButton->setChecked(points);
     FPercentButton->setChecked(!points);
+    // The comparison's title at the left, clear of its buttons at the right
+    // (wider in a longer language).
+    Panel()->setAlignment(base == 0 ? FCaptionAlignment : Qt::AlignLeft | Qt::AlignVCenter);
     if (base == 0) {
         Panel()->setText(tr(ResultsCaption));
         return;

@@ -130,6 +130,7 @@ private:
     QSplitter* FSplitter;
     TResultsChartView* FChart;
     QToolButton* FChartButton;
+    Qt::Alignment FCaptionAlignment; // the title's, while the results show as they are
     QToolButton* FPointsButton;
     QToolButton* FPercentButton;
     QToolButton* FShowValuesButton;

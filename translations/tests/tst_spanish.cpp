@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -340,6 +341,12 @@ private slots:
                          f.Results()->ShowValuesButton()->text()}),
             (QStringList{"Pu&ntos", "Cam&bio %", "Mostrar va&lores"}));
         QVERIFY2(f.AccessKeyClashes().isEmpty(), qPrintable(f.AccessKeyClashes().join("; ")));
+        // The comparison's title clear of its buttons.
+        const QLabel* panel = f.Results()->ResultsPanel();
+        const QRect title =
+            panel->style()->itemTextRect(panel->fontMetrics(), panel->contentsRect(),
+                                         int(panel->alignment()), true, panel->text());
+        QVERIFY(title.right() < f.Results()->PointsButton()->x());
         f.Results()->StopComparing();
         QCOMPARE(f.Results()->ResultsPanel()->text(),
                  QStringLiteral("Resultados - Haga clic en los encabezados de columna para mover "
