@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -20,7 +21,9 @@ protected:
                 ch = '_';
             }
         }
-        dir_ = std::filesystem::temp_directory_path() / ("kvmodel_" + name);
+        // A number of its own: two runs of the suite at once never share a check file.
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kvmodel_" + std::to_string(std::random_device{}()) + "_" + name);
         std::filesystem::create_directories(dir_);
         E.SolveOptions.CheckFile = (dir_ / "TEM").string();
         std::filesystem::remove(E.SolveOptions.CheckFile);
