@@ -10,11 +10,14 @@
 #include "outputcommands.h"
 #include "pagesfixture.h"
 #include "pagetables.h"
+#include "sensitivity.h"
+#include "sensitivitywindow.h"
 
 #include <QAccessible>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBoxPlotSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -370,10 +373,10 @@ private slots:
         QCOMPARE(runs.CellRule(runs.Rows - 1, 2), f.ResultText(v, 2).remove(QLatin1Char('#')));
     }
 
-    // Every bar, outline, hatching, line and mark of the three charts at
-    // least 3:1 against the plot's background, in a light and a dark
-    // palette, with six solutions (one more than the chart theme's colours)
-    // and two shocks.
+    // Every bar, outline, hatching, line and mark of the three charts and
+    // the sensitivity's error bars at least 3:1 against the plot's
+    // background, in a light and a dark palette, with six solutions (one
+    // more than the chart theme's colours) and two shocks.
     void barsAndLinesStandOutFromThePlot_data() {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light palette") << false;
@@ -433,6 +436,25 @@ private slots:
         QCOMPARE(pairs.size(), 6 * 3 + 2 * 2 + 1 + 3);
         const QColor background = chart->Chart()->backgroundBrush().color();
         QCOMPARE(background, QApplication::palette().color(QPalette::Base));
+
+        // The error bars: the box's outline and whiskers, the point result.
+        const kv::TExperiment& e = f.E();
+        kv::TSensitivitySettings settings;
+        settings.Inputs = {kv::WithDefaultRange(kv::TVaryingInput{kv::FindVariable("t2")},
+                                                e.BaseData, e.ShockVec)};
+        kv::TSensitivityAnalysis analysis(e.BaseData, e.Closure, e.ShockVec, settings);
+        analysis.SolveCentre();
+        QVERIFY(kv::RunSensitivity(analysis, 1));
+        TSensitivityChart errors(analysis.Result());
+        QCOMPARE(errors.Chart()->backgroundBrush().color(), background);
+        for (QAbstractSeries* s : errors.Chart()->series()) {
+            if (auto* boxes = qobject_cast<QBoxPlotSeries*>(s)) {
+                pairs.append({QStringLiteral("sensitivity boxes"), boxes->pen().color()});
+            } else if (auto* points = qobject_cast<QScatterSeries*>(s)) {
+                pairs.append({QStringLiteral("sensitivity points"), points->color()});
+            }
+        }
+        QCOMPARE(pairs.size(), 6 * 3 + 2 * 2 + 1 + 3 + 2);
         for (const TPair& pair : pairs) {
             const double ratio = ContrastRatio(pair.Colour, background);
             QVERIFY2(ratio >= 3.0,
