@@ -450,8 +450,10 @@ void TResultsChartView::fitCategoryLabels() {
         for (const QString& label : categories->categories()) {
             widest = std::max(widest, metrics.horizontalAdvance(label));
         }
-        const qreal each = FChart->plotArea().width() / categories->count();
-        const bool fits = each >= widest + metrics.averageCharWidth();
+        // Qt Charts gives each upright name the plot's width shared by one
+        // more than the categories, less its padding and the text's margins.
+        const qreal each = FChart->plotArea().width() / (categories->count() + 1);
+        const bool fits = each >= widest + 3 * metrics.averageCharWidth();
         const int angle = fits ? 0 : -90;
         if (categories->labelsAngle() != angle) {
             categories->setLabelsAngle(angle);

@@ -625,6 +625,24 @@ private slots:
         };
         QTRY_COMPARE(labelsAngle(320), -90);
         QTRY_COMPARE(labelsAngle(1600), 0);
+        // Each name whole under its bars, as Qt Charts draws it, at any width.
+        for (int width : {600, 700, 800, 900, 1000, 1600}) {
+            labelsAngle(width);
+            QTest::qWait(20);
+            QStringList shown;
+            for (QGraphicsItem* item : chart->Chart()->scene()->items()) {
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    text && text->isVisible()) {
+                    shown << text->toPlainText();
+                }
+            }
+            for (const QString& name : chart->Data().Categories) {
+                QVERIFY2(
+                    shown.contains(name),
+                    qPrintable(
+                        QStringLiteral("%1 at %2: %3").arg(name).arg(width).arg(shown.join(' '))));
+            }
+        }
         QListWidget* list = chart->VariableList();
         const QFontMetrics metrics = list->fontMetrics();
         for (int row = 0; row < list->count(); ++row) {
