@@ -1321,7 +1321,7 @@ No se puede escribir %1</translation>
     </message>
     <message>
         <source>1/n (n = number of Euler steps)</source>
-        <translation>1/n (n = número de pasos de Euler)</translation>
+        <translation>1/n (n = pasos de Euler)</translation>
     </message>
     <message>
         <source>Convergence: %1</source>

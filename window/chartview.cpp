@@ -135,6 +135,7 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     FChart->setAnimationOptions(QChart::NoAnimation);
     connect(FChart, &QChart::plotAreaChanged, this, [this] {
         fitCategoryLabels();
+        fitVariableTitle();
         scheduleLegendFit();
     });
     FView = new QChartView(FChart, this);
@@ -340,24 +341,30 @@ void TResultsChartView::fitLegendLabels() {
     }
     const QFontMetrics metrics(FChart->legend()->font());
     const int count = int(markers.size());
-    // Below the chart the entries share the legend's width, each less its
-    // marker and the gaps beside it (about three lines' height); the view's
-    // width is the one that is current while the chart is laid out anew,
-    // the legend spans it less the chart's margins. Where a name does not
-    // fit there, the legend stands at the right of the chart, one entry a
-    // line, where the titles (8 characters from the window) show whole.
+    // Below the chart each entry takes its name's width, its marker and the
+    // gaps beside it (about three lines' height), as Qt Charts lays them
+    // out; the view's width is the one that is current while the chart is
+    // laid out anew, the legend spans it less the chart's margins. Where the
+    // names do not fit there, the legend stands at the right of the chart,
+    // one entry a line, where the titles (8 characters from the window) show
+    // whole.
     const int legendWidth = FView->width() - 4 * metrics.averageCharWidth();
-    const int share = legendWidth / count - 3 * metrics.height();
+    int needed = 0;
     int widest = 0;
     for (const QString& name : FLegendNames) {
-        widest = std::max(widest, metrics.horizontalAdvance(name));
+        // Two alike are numbered (below).
+        const int width =
+            metrics.horizontalAdvance(name) +
+            (FLegendNames.count(name) > 1 ? metrics.horizontalAdvance(QStringLiteral("9. ")) : 0);
+        needed += width + 3 * metrics.height();
+        widest = std::max(widest, width);
     }
-    const Qt::Alignment side = share >= widest ? Qt::AlignBottom : Qt::AlignRight;
+    const Qt::Alignment side = needed <= legendWidth ? Qt::AlignBottom : Qt::AlignRight;
     if (FChart->legend()->alignment() != side) {
         FChart->legend()->setAlignment(side);
     }
     // A longer name (a title given to kvsolve) is shortened in the middle.
-    const int room = side == Qt::AlignBottom ? share : 16 * metrics.averageCharWidth();
+    const int room = side == Qt::AlignBottom ? widest : 16 * metrics.averageCharWidth();
     QStringList labels;
     for (const QString& name : FLegendNames) {
         labels << metrics.elidedText(name, Qt::ElideMiddle, room);
@@ -422,6 +429,7 @@ void TResultsChartView::Rebuild() {
     }
     applyLook();
     fitCategoryLabels();
+    fitVariableTitle();
     FView->setAccessibleDescription(
         tr("%1 chart; Show as table lists its numbers").arg(FKind->currentText()));
     // The legend's entries: shortened where there is no room for them, the
@@ -437,6 +445,26 @@ void TResultsChartView::Rebuild() {
         });
     }
     fitLegendLabels();
+}
+
+void TResultsChartView::fitVariableTitle() {
+    if (Kind() != ckConvergence || FConvergence.Euler.empty()) {
+        return;
+    }
+    // The variable's name and description up the side where they fit, else
+    // its name alone (the chart's title names it too), never shortened.
+    for (QAbstractAxis* axis : FChart->axes(Qt::Vertical)) {
+        const Variable v = ConvergenceVariable();
+        const QString whole = VariableLabel(v);
+        const QFontMetrics metrics(axis->titleFont());
+        const QString title = metrics.horizontalAdvance(whole) + 4 * metrics.averageCharWidth() <=
+                                      FChart->plotArea().height()
+                                  ? whole
+                                  : QString::fromStdString(VarName(v));
+        if (axis->titleText() != title) {
+            axis->setTitleText(title);
+        }
+    }
 }
 
 void TResultsChartView::fitCategoryLabels() {

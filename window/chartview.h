@@ -100,6 +100,8 @@ private:
     // The variables' names under the bars: upright where each fits the width
     // of its category, else turned on end so that none is cut or overlaps.
     void fitCategoryLabels();
+    // The convergence chart's variable up the side: whole where it fits.
+    void fitVariableTitle();
     // The variable list as narrow as its names allow.
     void fitListWidth();
     // The legend's labels shortened to the room each has, and told apart.

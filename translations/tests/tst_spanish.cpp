@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(axisTitle(), QStringLiteral("Contribuciones de cada choque"));
         chart->SetKind(TResultsChartView::ckConvergence);
         QVERIFY(chart->Chart()->title().startsWith(QStringLiteral("Convergencia: ")));
-        QCOMPARE(axisTitle(), QStringLiteral("1/n (n = número de pasos de Euler)"));
+        QCOMPARE(axisTitle(), QStringLiteral("1/n (n = pasos de Euler)"));
         VerifyWhole(*chart);
     }
 

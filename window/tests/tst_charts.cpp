@@ -643,6 +643,26 @@ private slots:
                         QStringLiteral("%1 at %2: %3").arg(name).arg(width).arg(shown.join(' '))));
             }
         }
+        // The convergence chart's variable up the side: name and description
+        // where they fit, else the name; neither shortened.
+        chart->SetKind(TResultsChartView::ckConvergence);
+        chart->SetConvergenceVariable(kv::FindVariable("x(22)1"));
+        for (const QSize size : {QSize(700, 500), QSize(700, 900)}) {
+            chart->resize(size);
+            QTest::qWait(20);
+            QStringList shortened;
+            for (QGraphicsItem* item : chart->Chart()->scene()->items()) {
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    text && text->isVisible() &&
+                    text->toPlainText().endsWith(QStringLiteral("..."))) {
+                    shortened << text->toPlainText();
+                }
+            }
+            QVERIFY2(shortened.isEmpty(), qPrintable(shortened.join(' ')));
+            const QString title = chart->Chart()->axes(Qt::Vertical)[0]->titleText();
+            QCOMPARE(title, size.height() < 600 ? QStringLiteral("x(22)1")
+                                                : kv::VariableLabel(kv::FindVariable("x(22)1")));
+        }
         QListWidget* list = chart->VariableList();
         const QFontMetrics metrics = list->fontMetrics();
         for (int row = 0; row < list->count(); ++row) {
