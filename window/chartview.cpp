@@ -364,7 +364,7 @@ void TResultsChartView::fitLegendLabels() {
         FChart->legend()->setAlignment(side);
     }
     // A longer name (a title given to kvsolve) is shortened in the middle.
-    const int room = side == Qt::AlignBottom ? widest : 16 * metrics.averageCharWidth();
+    const int room = side == Qt::AlignBottom ? legendWidth : 16 * metrics.averageCharWidth();
     QStringList labels;
     for (const QString& name : FLegendNames) {
         labels << metrics.elidedText(name, Qt::ElideMiddle, room);

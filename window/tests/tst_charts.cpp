@@ -658,6 +658,11 @@ private slots:
                     shortened << text->toPlainText();
                 }
             }
+            for (const QString& label : chart->LegendLabels()) {
+                if (label.contains(QChar(0x2026))) {
+                    shortened << label;
+                }
+            }
             QVERIFY2(shortened.isEmpty(), qPrintable(shortened.join(' ')));
             const QString title = chart->Chart()->axes(Qt::Vertical)[0]->titleText();
             QCOMPARE(title, size.height() < 600 ? QStringLiteral("x(22)1")
