@@ -148,6 +148,8 @@ void NameChooser(QComboBox* box, const QString& name) {
     Q_UNUSED(installed);
     box->setProperty(NamedChooserProperty, true);
     box->setAccessibleName(name);
+    // Its drop-down list too, which a screen reader reads when it opens.
+    box->view()->setAccessibleName(name);
 }
 
 QCategoryAxis* NumberAxis(const kv::TAxisTicks& ticks) {

@@ -64,7 +64,8 @@ bool ApplyChartLook(QChart* chart, const QPalette& pal, const QFont& font);
 QColor ChartSeriesColour(const QColor& first, const QColor& background);
 
 // A combo box named for what it chooses: its accessible name (not its
-// current text, which is its value) is what a screen reader says of it.
+// current text, which is its value) is what a screen reader says of it, and
+// of its drop-down list.
 void NameChooser(QComboBox* box, const QString& name);
 // The chart's context menu: "Copy as image", "Save as PNG or SVG..." and
 // "Print...", which calls print (the window prints through its printer).

@@ -567,6 +567,7 @@ private slots:
             QCOMPARE(iface->text(QAccessible::Value), box->currentText());
             QCOMPARE(iface->childCount(), 1);
             QCOMPARE(iface->child(0)->object(), box->view());
+            QCOMPARE(iface->child(0)->text(QAccessible::Name), c.Name);
             chart->VariableList()->setFocus();
             QTest::keyClick(chart->VariableList(), c.Key, Qt::AltModifier);
             QTRY_VERIFY2(box->hasFocus(), c.Object);
