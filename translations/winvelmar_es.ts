@@ -1309,10 +1309,6 @@ o Aceptar para volver a la edición</translation>
         <translation>La variable cuyos resultados de Euler dibuja el gráfico de convergencia</translation>
     </message>
     <message>
-        <source>&amp;Variables</source>
-        <translation>&amp;Variables</translation>
-    </message>
-    <message>
         <source>Variables</source>
         <translation>Variables</translation>
     </message>
@@ -1324,6 +1320,103 @@ o Aceptar para volver a la edición</translation>
         <source>%1: this variable does not change in this solution</source>
         <extracomment>Under the convergence chart&apos;s title, for a flat line at zero.</extracomment>
         <translation>%1: esta variable no cambia en esta solución</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Resultados</translation>
+    </message>
+    <message>
+        <source>Decomposition</source>
+        <translation>Descomposición</translation>
+    </message>
+    <message>
+        <source>Convergence</source>
+        <translation>Convergencia</translation>
+    </message>
+    <message>
+        <source>Varia&amp;ble:</source>
+        <translation>Va&amp;riable:</translation>
+    </message>
+    <message>
+        <source>&amp;Variables</source>
+        <translation>&amp;Variables</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>The title of the chart&apos;s table: &quot;Decomposition: Sim 1&quot;.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Decomposition: no solution</source>
+        <translation>Descomposición: no hay solución</translation>
+    </message>
+    <message>
+        <source>Decomposition: not known for %1</source>
+        <translation>Descomposición: desconocida para %1</translation>
+    </message>
+    <message>
+        <source>Total (the result)</source>
+        <translation>Total (el resultado)</translation>
+    </message>
+    <message>
+        <source>%1 total = %2</source>
+        <extracomment>A tooltip of the decomposition chart: &quot;cpi total = -1.234&quot;.</extracomment>
+        <translation>%1 total = %2</translation>
+    </message>
+    <message>
+        <source>Contributions of each shock</source>
+        <translation>Contribuciones de cada choque</translation>
+    </message>
+    <message>
+        <source>% change (delB: change)</source>
+        <translation>variación % (delB: variación)</translation>
+    </message>
+    <message>
+        <source>Decomposition of %1</source>
+        <translation>Descomposición de %1</translation>
+    </message>
+    <message>
+        <source>Convergence: no solution</source>
+        <translation>Convergencia: no hay solución</translation>
+    </message>
+    <message>
+        <source>Convergence cannot be computed: %1</source>
+        <translation>No se puede calcular la convergencia: %1</translation>
+    </message>
+    <message>
+        <source>Euler</source>
+        <translation>Euler</translation>
+    </message>
+    <message>
+        <source>Extrapolated</source>
+        <translation>Extrapolados</translation>
+    </message>
+    <message>
+        <source>%1 steps: %2</source>
+        <translation>%1 pasos: %2</translation>
+    </message>
+    <message>
+        <source>extrapolated: %1</source>
+        <translation>extrapolado: %1</translation>
+    </message>
+    <message>
+        <source>1/n (n = number of Euler steps)</source>
+        <translation>1/n (n = pasos de Euler)</translation>
+    </message>
+    <message>
+        <source>Convergence: %1</source>
+        <translation>Convergencia: %1</translation>
+    </message>
+    <message>
+        <source>%1
+%2 = %3 (exogenous)</source>
+        <extracomment>A bar&apos;s tooltip: the solution (or shock), then &quot;cpi = -1.234&quot;.</extracomment>
+        <translation>%1
+%2 = %3 (exógena)</translation>
+    </message>
+    <message>
+        <source>Hatched bars: exogenous values</source>
+        <translation>Barras rayadas: valores exógenos</translation>
     </message>
 </context>
 <context>

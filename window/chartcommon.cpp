@@ -1,25 +1,34 @@
 #include "chartcommon.h"
 
+#include "cellcolours.h"
 #include "modeltext.h"
 #include "outputcommands.h"
 #include "printertextoutput.h"
 #include "workarea.h"
 
 #include <QAbstractAxis>
+#include <QAbstractBarSeries>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QScatterSeries>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -41,7 +50,107 @@ void RenderChart(QChart* chart, QPainter& painter, const QRectF& target, const Q
     }
 }
 
+// The colour owner was first given under the property name (now, the first
+// time it is asked), made readable on background.
+QColor ReadableSeriesColour(QObject* owner, const char* name, const QColor& now,
+                            const QColor& background) {
+    QVariant first = owner->property(name);
+    if (!first.isValid()) {
+        first = now;
+        owner->setProperty(name, now);
+    }
+    return ChartSeriesColour(first.value<QColor>(), background);
+}
+
+// Every bar set, line and mark of chart readable on background.
+void MakeSeriesReadable(QChart* chart, const QColor& background) {
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+            for (QBarSet* set : bars->barSets()) {
+                set->setColor(ReadableSeriesColour(set, "firstColour", set->color(), background));
+                set->setBorderColor(
+                    ReadableSeriesColour(set, "firstBorderColour", set->borderColor(), background));
+            }
+        } else if (auto* marks = qobject_cast<QScatterSeries*>(series)) {
+            marks->setColor(ReadableSeriesColour(marks, "firstColour", marks->color(), background));
+            marks->setBorderColor(
+                ReadableSeriesColour(marks, "firstBorderColour", marks->borderColor(), background));
+        } else if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            line->setColor(ReadableSeriesColour(line, "firstColour", line->color(), background));
+        }
+    }
+}
+
+// A combo box that says its own name to a screen reader, where Qt's own
+// interface on this platform gives its current text as its name; the
+// current text is its value, the drop-down list its child.
+class TNamedChooserInterface : public QAccessibleWidget {
+public:
+    explicit TNamedChooserInterface(QComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            return box()->currentText();
+        }
+        const QString text = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && text.isEmpty() ? box()->currentText() : text;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        return s;
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == box()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction() || action == pressAction()) {
+            box()->showPopup();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+constexpr const char* NamedChooserProperty = "namedChooser";
+
+QAccessibleInterface* NamedChooserFactory(const QString&, QObject* object) {
+    auto* box = qobject_cast<QComboBox*>(object);
+    if (box && box->property(NamedChooserProperty).toBool()) {
+        return new TNamedChooserInterface(box);
+    }
+    return nullptr;
+}
+
 } // namespace
+
+QColor ChartSeriesColour(const QColor& first, const QColor& background) {
+    return first.alpha() == 0 ? first : ReadableOn(first, background, MinGraphicContrast);
+}
+
+void NameChooser(QComboBox* box, const QString& name) {
+    static const bool installed = [] {
+        QAccessible::installFactory(NamedChooserFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    box->setProperty(NamedChooserProperty, true);
+    box->setAccessibleName(name);
+    // Its drop-down list too, which a screen reader reads when it opens.
+    box->view()->setAccessibleName(name);
+}
 
 QCategoryAxis* NumberAxis(const kv::TAxisTicks& ticks) {
     auto* axis = new QCategoryAxis;
@@ -174,6 +283,7 @@ bool ApplyChartLook(QChart* chart, const QPalette& pal, const QFont& font) {
         axis->setTitleBrush(pal.brush(QPalette::Text));
         axis->setGridLineColor(dark ? QColor(80, 80, 80) : QColor(220, 220, 220));
     }
+    MakeSeriesReadable(chart, pal.color(QPalette::Base));
     return dark;
 }
 

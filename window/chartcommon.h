@@ -18,6 +18,8 @@
 
 class QCategoryAxis;
 class QChart;
+class QColor;
+class QComboBox;
 class QFont;
 class QPalette;
 class QChartView;
@@ -47,9 +49,24 @@ void PrintChart(const QChartView* view, QPrinter& printer, const QString& header
 // Asks for a file name and saves as PNG or SVG by its extension; a save
 // that fails is said in the program's message dialog.
 void SaveChartAs(const QChartView* view, QWidget* parent);
+// The least contrast of a chart's bars, lines and marks against its
+// background.
+inline constexpr double MinGraphicContrast = 3.0;
+
 // The screen font and the window's light or dark palette on chart: its
-// background, title, legend and axes; true for a dark palette.
+// background, title, legend and axes; true for a dark palette. Every bar set,
+// line and mark of its series at least MinGraphicContrast against the
+// background, each in the hue it was first given (ChartSeriesColour).
 bool ApplyChartLook(QChart* chart, const QPalette& pal, const QFont& font);
+// The colour a bar set, line or mark was first given (by the chart's theme
+// or the program), lighter or darker, keeping its hue, until it reaches
+// MinGraphicContrast against background; a transparent colour stays.
+QColor ChartSeriesColour(const QColor& first, const QColor& background);
+
+// A combo box named for what it chooses: its accessible name (not its
+// current text, which is its value) is what a screen reader says of it, and
+// of its drop-down list.
+void NameChooser(QComboBox* box, const QString& name);
 // The chart's context menu: "Copy as image", "Save as PNG or SVG..." and
 // "Print...", which calls print (the window prints through its printer).
 void AddChartMenu(QChartView* view, std::function<void()> print,

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -48,6 +49,82 @@
 
 using namespace kv;
 
+// The bars of exogenous values hatched, so that they are told apart by more
+// than their pale colour: slanted lines in the colour of each bar's outline
+// across it, drawn over the bars where Qt Charts lays them out (the bars of
+// a set side by side in each category, barWidth() of it wide together).
+class THatchedBars : public QGraphicsItem {
+public:
+    struct TBar {
+        int Set;
+        int Category;
+        double Value;
+        QColor Colour;
+    };
+
+    explicit THatchedBars(QChart* chart) : QGraphicsItem(chart), FChart(chart) {
+        // Above the series, below the legend.
+        setZValue(4.5);
+        setAcceptedMouseButtons(Qt::NoButton);
+        QObject::connect(chart, &QChart::plotAreaChanged, chart, [this] { Relayout(); });
+    }
+
+    void SetBars(QBarSeries* series, const std::vector<TBar>& bars) {
+        FSeries = series;
+        FBars = bars;
+        Relayout();
+    }
+    const std::vector<TBar>& Bars() const { return FBars; }
+
+    void Relayout() {
+        prepareGeometryChange();
+        update();
+    }
+
+    QRectF boundingRect() const override { return FChart->plotArea(); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        if (!FSeries || FSeries->count() == 0) {
+            return;
+        }
+        const qreal count = FSeries->count();
+        const qreal width = FSeries->barWidth();
+        for (const TBar& bar : FBars) {
+            const qreal left = bar.Category - width / 2 + bar.Set / count * width;
+            const QPointF top = FChart->mapToPosition(QPointF(left, bar.Value), FSeries);
+            const QPointF bottom = FChart->mapToPosition(QPointF(left + width / count, 0), FSeries);
+            hatch(painter, QRectF(top, bottom).normalized().intersected(FChart->plotArea()),
+                  bar.Colour);
+        }
+    }
+
+private:
+    // Lines rising to the right, each clipped to rect by hand (the SVG
+    // drawing and the printout draw them as they are).
+    static void hatch(QPainter* painter, const QRectF& rect, const QColor& colour) {
+        if (rect.width() < 1 || rect.height() < 1) {
+            return;
+        }
+        painter->save();
+        painter->setPen(QPen(colour, 1.5));
+        constexpr qreal Spacing = 6;
+        // The points of a line: x + y = c.
+        for (qreal c = rect.left() + rect.top() + Spacing / 2; c < rect.right() + rect.bottom();
+             c += Spacing) {
+            const qreal x1 = std::max(rect.left(), c - rect.bottom());
+            const qreal x2 = std::min(rect.right(), c - rect.top());
+            if (x2 > x1) {
+                painter->drawLine(QPointF(x1, c - x1), QPointF(x2, c - x2));
+            }
+        }
+        painter->restore();
+    }
+
+    QChart* FChart;
+    QBarSeries* FSeries = nullptr;
+    std::vector<TBar> FBars;
+};
+
 TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     : QWidget(parent), FDoc(doc) {
     FList = new QListWidget(this);
@@ -58,6 +135,7 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     FChart->setAnimationOptions(QChart::NoAnimation);
     connect(FChart, &QChart::plotAreaChanged, this, [this] {
         fitCategoryLabels();
+        fitVariableTitle();
         scheduleLegendFit();
     });
     FView = new QChartView(FChart, this);
@@ -65,14 +143,15 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     FView->setAccessibleName(tr("Chart"));
     FView->viewport()->setAccessibleName(FView->accessibleName());
     FView->setRenderHint(QPainter::Antialiasing);
+    FHatched = new THatchedBars(FChart);
+    // Each chooser named for what it chooses; its current text is its value.
     FKind = new QComboBox(this);
     FKind->setObjectName(QStringLiteral("ChartKind"));
-    FKind->setAccessibleName(tr("What to chart"));
-    FKind->addItems({QStringLiteral("Results"), QStringLiteral("Decomposition"),
-                     QStringLiteral("Convergence")});
+    NameChooser(FKind, tr("What to chart"));
+    FKind->addItems({tr("Results"), tr("Decomposition"), tr("Convergence")});
     FSolution = new QComboBox(this);
     FSolution->setObjectName(QStringLiteral("ChartSolution"));
-    FSolution->setAccessibleName(tr("Solution to chart"));
+    NameChooser(FSolution, tr("Solution to chart"));
     // The plotted numbers in a grid that a screen reader reads.
     FTableButton = new QPushButton(tr("Show as &table"), this);
     FTableButton->setObjectName(QStringLiteral("ChartTableButton"));
@@ -81,13 +160,16 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     // The convergence chart's variable, in a list of its own.
     FVariable = new QComboBox(this);
     FVariable->setObjectName(QStringLiteral("ConvergenceVariable"));
-    FVariable->setAccessibleName(tr("Variable of the convergence chart"));
+    NameChooser(FVariable, tr("Variable of the convergence chart"));
     FVariable->setStatusTip(tr("The variable whose Euler results the convergence chart draws"));
     for (Variable v = 1; v <= NumVars; ++v) {
         FVariable->addItem(QString::fromStdString(VarName(v)), v);
         FVariable->setItemData(v - 1, QString::fromStdString(VarDesc(v)), Qt::ToolTipRole);
     }
     FVariable->hide();
+    FVariableLabel = new QLabel(tr("Varia&ble:"), this);
+    FVariableLabel->setBuddy(FVariable);
+    FVariableLabel->hide();
     FVariablesButton = new QToolButton(this);
     FVariablesButton->setObjectName(QStringLiteral("VariablesButton"));
     FVariablesButton->setText(tr("&Variables"));
@@ -116,6 +198,7 @@ TResultsChartView::TResultsChartView(TExperimentDoc& doc, QWidget* parent)
     auto* solutionChoices = new QHBoxLayout;
     solutionChoices->addWidget(solutionLabel);
     solutionChoices->addWidget(FSolution);
+    solutionChoices->addWidget(FVariableLabel);
     solutionChoices->addWidget(FVariable);
     solutionChoices->addStretch();
     auto* body = new QHBoxLayout;
@@ -157,7 +240,8 @@ kv::TPageTable TResultsChartView::Table() const {
     }
     QString title = FKind->currentText();
     if (Kind() != ckResults && !FSolution->currentText().isEmpty()) {
-        title += QStringLiteral(": ") + FSolution->currentText();
+        //: The title of the chart's table: "Decomposition: Sim 1".
+        title = tr("%1: %2").arg(title, FSolution->currentText());
     }
     return BarChartTable(FData, title, Kind() == ckResults);
 }
@@ -257,24 +341,30 @@ void TResultsChartView::fitLegendLabels() {
     }
     const QFontMetrics metrics(FChart->legend()->font());
     const int count = int(markers.size());
-    // Below the chart the entries share the legend's width, each less its
-    // marker and the gaps beside it (about three lines' height); the view's
-    // width is the one that is current while the chart is laid out anew,
-    // the legend spans it less the chart's margins. Where a name does not
-    // fit there, the legend stands at the right of the chart, one entry a
-    // line, where the titles (8 characters from the window) show whole.
+    // Below the chart each entry takes its name's width, its marker and the
+    // gaps beside it (about three lines' height), as Qt Charts lays them
+    // out; the view's width is the one that is current while the chart is
+    // laid out anew, the legend spans it less the chart's margins. Where the
+    // names do not fit there, the legend stands at the right of the chart,
+    // one entry a line, where the titles (8 characters from the window) show
+    // whole.
     const int legendWidth = FView->width() - 4 * metrics.averageCharWidth();
-    const int share = legendWidth / count - 3 * metrics.height();
+    int needed = 0;
     int widest = 0;
     for (const QString& name : FLegendNames) {
-        widest = std::max(widest, metrics.horizontalAdvance(name));
+        // Two alike are numbered (below).
+        const int width =
+            metrics.horizontalAdvance(name) +
+            (FLegendNames.count(name) > 1 ? metrics.horizontalAdvance(QStringLiteral("9. ")) : 0);
+        needed += width + 3 * metrics.height();
+        widest = std::max(widest, width);
     }
-    const Qt::Alignment side = share >= widest ? Qt::AlignBottom : Qt::AlignRight;
+    const Qt::Alignment side = needed <= legendWidth ? Qt::AlignBottom : Qt::AlignRight;
     if (FChart->legend()->alignment() != side) {
         FChart->legend()->setAlignment(side);
     }
     // A longer name (a title given to kvsolve) is shortened in the middle.
-    const int room = side == Qt::AlignBottom ? share : 16 * metrics.averageCharWidth();
+    const int room = side == Qt::AlignBottom ? legendWidth : 16 * metrics.averageCharWidth();
     QStringList labels;
     for (const QString& name : FLegendNames) {
         labels << metrics.elidedText(name, Qt::ElideMiddle, room);
@@ -319,6 +409,8 @@ void TResultsChartView::Rebuild() {
     fillSolutions();
     FSolution->setEnabled(Kind() != ckResults);
     FVariable->setVisible(Kind() == ckConvergence);
+    FVariableLabel->setVisible(Kind() == ckConvergence);
+    FHatched->SetBars(nullptr, {});
     clearChart();
     FData = {};
     FConvergence = {};
@@ -337,6 +429,7 @@ void TResultsChartView::Rebuild() {
     }
     applyLook();
     fitCategoryLabels();
+    fitVariableTitle();
     FView->setAccessibleDescription(
         tr("%1 chart; Show as table lists its numbers").arg(FKind->currentText()));
     // The legend's entries: shortened where there is no room for them, the
@@ -354,6 +447,26 @@ void TResultsChartView::Rebuild() {
     fitLegendLabels();
 }
 
+void TResultsChartView::fitVariableTitle() {
+    if (Kind() != ckConvergence || FConvergence.Euler.empty()) {
+        return;
+    }
+    // The variable's name and description up the side where they fit, else
+    // its name alone (the chart's title names it too), never shortened.
+    for (QAbstractAxis* axis : FChart->axes(Qt::Vertical)) {
+        const Variable v = ConvergenceVariable();
+        const QString whole = VariableLabel(v);
+        const QFontMetrics metrics(axis->titleFont());
+        const QString title = metrics.horizontalAdvance(whole) + 4 * metrics.averageCharWidth() <=
+                                      FChart->plotArea().height()
+                                  ? whole
+                                  : QString::fromStdString(VarName(v));
+        if (axis->titleText() != title) {
+            axis->setTitleText(title);
+        }
+    }
+}
+
 void TResultsChartView::fitCategoryLabels() {
     for (QAbstractAxis* axis : FChart->axes(Qt::Horizontal)) {
         auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
@@ -365,8 +478,10 @@ void TResultsChartView::fitCategoryLabels() {
         for (const QString& label : categories->categories()) {
             widest = std::max(widest, metrics.horizontalAdvance(label));
         }
-        const qreal each = FChart->plotArea().width() / categories->count();
-        const bool fits = each >= widest + metrics.averageCharWidth();
+        // Qt Charts gives each upright name the plot's width shared by one
+        // more than the categories, less its padding and the text's margins.
+        const qreal each = FChart->plotArea().width() / (categories->count() + 1);
+        const bool fits = each >= widest + 3 * metrics.averageCharWidth();
         const int angle = fits ? 0 : -90;
         if (categories->labelsAngle() != angle) {
             categories->setLabelsAngle(angle);
@@ -379,14 +494,14 @@ void TResultsChartView::buildDecomposition() {
     const TSolutionStore& S = FDoc.Experiment().Solutions;
     const int k = Solution();
     if (k < 1 || k > S.Count) {
-        FChart->setTitle(QStringLiteral("Decomposition: no solution"));
+        FChart->setTitle(tr("Decomposition: no solution"));
         return;
     }
     const TSolution& sol = S.Items(k);
     FData = DecompositionChartData(sol, ChosenVariables());
     if (!sol.Decomposition) {
-        FChart->setTitle(QStringLiteral("Decomposition: not known for ") +
-                         QString::fromStdString(sol.Soltitle));
+        FChart->setTitle(
+            tr("Decomposition: not known for %1").arg(QString::fromStdString(sol.Soltitle)));
         return;
     }
     auto* series = new QStackedBarSeries;
@@ -410,7 +525,8 @@ void TResultsChartView::buildDecomposition() {
     }
     FChart->addSeries(series);
     auto* total = new QScatterSeries;
-    total->setName(QStringLiteral("Total (the result)"));
+    total->setObjectName(QStringLiteral("Total"));
+    total->setName(tr("Total (the result)"));
     FLegendNames << total->name();
     FLegendNotes << total->name();
     total->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
@@ -425,10 +541,10 @@ void TResultsChartView::buildDecomposition() {
     connect(total, &QScatterSeries::hovered, this, [this](const QPointF& p, bool on) {
         if (on) {
             const int i = int(std::lround(p.x()));
-            QToolTip::showText(QCursor::pos(),
-                               FData.Categories.value(i) + QStringLiteral(" total = ") +
-                                   ChartNumber(p.y()),
-                               FView);
+            //: A tooltip of the decomposition chart: "cpi total = -1.234".
+            QToolTip::showText(
+                QCursor::pos(),
+                tr("%1 total = %2").arg(FData.Categories.value(i), ChartNumber(p.y())), FView);
         } else {
             QToolTip::hideText();
         }
@@ -440,24 +556,24 @@ void TResultsChartView::buildDecomposition() {
     auto* x = new QBarCategoryAxis;
     x->append(FData.Categories);
     // The legend names the squares (the total).
-    x->setTitleText(QStringLiteral("Contributions of each shock"));
+    x->setTitleText(tr("Contributions of each shock"));
     FChart->addAxis(x, Qt::AlignBottom);
     QValueAxis* y = valueAxis(low, high);
-    y->setTitleText(QStringLiteral("% change (delB: change)"));
+    y->setTitleText(tr("% change (delB: change)"));
     FChart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
     total->attachAxis(x);
     total->attachAxis(y);
     FChart->legend()->setAlignment(Qt::AlignBottom);
-    FChart->setTitle(QStringLiteral("Decomposition of ") + QString::fromStdString(sol.Soltitle));
+    FChart->setTitle(tr("Decomposition of %1").arg(QString::fromStdString(sol.Soltitle)));
 }
 
 void TResultsChartView::buildConvergence() {
     const TSolutionStore& S = FDoc.Experiment().Solutions;
     const int k = Solution();
     if (k < 1 || k > S.Count) {
-        FChart->setTitle(QStringLiteral("Convergence: no solution"));
+        FChart->setTitle(tr("Convergence: no solution"));
         return;
     }
     const TSolution& sol = S.Items(k);
@@ -467,8 +583,8 @@ void TResultsChartView::buildConvergence() {
             FConvergenceOf = sol.Inputs;
         } catch (const std::exception& e) {
             FConvergenceRuns.reset();
-            FChart->setTitle(QStringLiteral("Convergence cannot be computed: ") +
-                             QString::fromLocal8Bit(e.what()));
+            FChart->setTitle(
+                tr("Convergence cannot be computed: %1").arg(QString::fromLocal8Bit(e.what())));
             return;
         }
     }
@@ -478,7 +594,7 @@ void TResultsChartView::buildConvergence() {
     const Variable v = ConvergenceVariable();
     FConvergence = ConvergenceChartData(sol, *FConvergenceRuns, v);
     auto* euler = new QLineSeries;
-    euler->setName(QStringLiteral("Euler"));
+    euler->setName(tr("Euler"));
     euler->setPointsVisible(true);
     double low = FConvergence.Solution.Value;
     double high = low;
@@ -488,7 +604,7 @@ void TResultsChartView::buildConvergence() {
         high = std::max(high, p.Value);
     }
     auto* extra = new QScatterSeries;
-    extra->setName(QStringLiteral("Extrapolated"));
+    extra->setName(tr("Extrapolated"));
     extra->setMarkerSize(10);
     for (const TConvergencePoint& p : FConvergence.Extrapolations) {
         extra->append(p.InverseSteps, p.Value);
@@ -510,10 +626,12 @@ void TResultsChartView::buildConvergence() {
         FLegendNotes << s->name();
         connect(s, &QXYSeries::hovered, this, [this](const QPointF& p, bool on) {
             if (on) {
-                QString steps = p.x() > 0 ? QStringLiteral("%1 steps").arg(std::lround(1 / p.x()))
-                                          : QStringLiteral("extrapolated");
-                QToolTip::showText(QCursor::pos(),
-                                   steps + QStringLiteral(": ") + ChartNumber(p.y()), FView);
+                // A tooltip: "4 steps: -1.234", "extrapolated: -1.234".
+                const QString text =
+                    p.x() > 0
+                        ? tr("%1 steps: %2").arg(std::lround(1 / p.x())).arg(ChartNumber(p.y()))
+                        : tr("extrapolated: %1").arg(ChartNumber(p.y()));
+                QToolTip::showText(QCursor::pos(), text, FView);
             } else {
                 QToolTip::hideText();
             }
@@ -521,7 +639,7 @@ void TResultsChartView::buildConvergence() {
     }
     // Ticks at 0, 0.2, ..., 1 with a margin either side for the end points.
     QValueAxis* x = NumberAxis(FixedAxisTicks(-0.05, 1.05, 0, 0.2, 1));
-    x->setTitleText(QStringLiteral("1/n (n = number of Euler steps)"));
+    x->setTitleText(tr("1/n (n = number of Euler steps)"));
     // A flat line at zero: an axis of -1 to 1, not of its rounding errors.
     const double pad =
         FConvergence.Unchanged ? 1.0 : std::max((high - low) * 0.1, std::abs(high) * 1e-6 + 1e-9);
@@ -535,7 +653,7 @@ void TResultsChartView::buildConvergence() {
     }
     FChart->legend()->setAlignment(Qt::AlignBottom);
     // The title is rich text: the line on a flat line at zero below it.
-    QString title = (QStringLiteral("Convergence: ") + FConvergence.Title).toHtmlEscaped();
+    QString title = tr("Convergence: %1").arg(FConvergence.Title).toHtmlEscaped();
     if (FConvergence.Unchanged) {
         //: Under the convergence chart's title, for a flat line at zero.
         title += QStringLiteral("<br>") + tr("%1: this variable does not change in this solution")
@@ -565,11 +683,12 @@ void TResultsChartView::showBarTip(bool on, int index, QBarSet* set) {
     }
     const TChartSeries& s = FData.Series[k];
     // The whole name, also where the legend shortens it.
-    QString text = s.Label + QStringLiteral("\n") + FData.Categories.value(index) +
-                   QStringLiteral(" = ") + ChartNumber(s.Values[size_t(index)]);
-    if (Kind() == ckResults && s.Exogenous[size_t(index)]) {
-        text += QStringLiteral(" (exogenous)");
-    }
+    const QString value = ChartNumber(s.Values[size_t(index)]);
+    //: A bar's tooltip: the solution (or shock), then "cpi = -1.234".
+    QString text = Kind() == ckResults && s.Exogenous[size_t(index)]
+                       ? tr("%1\n%2 = %3 (exogenous)")
+                       : QStringLiteral("%1\n%2 = %3");
+    text = text.arg(s.Label, FData.Categories.value(index), value);
     QToolTip::showText(QCursor::pos(), text, FView);
 }
 
@@ -593,19 +712,13 @@ void TResultsChartView::buildResults() {
         series->append(set);
     }
     FChart->addSeries(series);
-    // Exogenous values: the bar drawn pale with the set's outline.
+    // Exogenous values: the bar selected, drawn pale and hatched (markExogenous).
     const QList<QBarSet*> sets = series->barSets();
     for (int k = 0; k < sets.size(); ++k) {
-        QBarSet* set = sets[k];
-        QColor pale = set->color();
-        pale.setAlpha(70);
-        set->setSelectedColor(pale);
-        QPen pen(set->color().darker(130));
-        set->setPen(pen);
         const TChartSeries& s = FData.Series[size_t(k)];
         for (size_t i = 0; i < s.Exogenous.size(); ++i) {
             if (s.Exogenous[i]) {
-                set->selectBar(int(i));
+                sets[k]->selectBar(int(i));
             }
         }
     }
@@ -616,22 +729,75 @@ void TResultsChartView::buildResults() {
     }
     auto* x = new QBarCategoryAxis;
     x->append(FData.Categories);
-    x->setTitleText(QStringLiteral("Pale bars: exogenous values"));
+    x->setTitleText(tr("Hatched bars: exogenous values"));
     QValueAxis* y = valueAxis(low, high);
-    y->setTitleText(QStringLiteral("% change (delB: change)"));
+    y->setTitleText(tr("% change (delB: change)"));
     FChart->addAxis(x, Qt::AlignBottom);
     FChart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
     FChart->legend()->setAlignment(Qt::AlignBottom);
-    FChart->setTitle(QStringLiteral("Results"));
+    FChart->setTitle(tr("Results"));
 }
 
 void TResultsChartView::applyLook() {
     // The screen font and the light or dark palette of the window.
-    ApplyChartLook(FChart, QApplication::palette(FView), font());
+    const QPalette pal = QApplication::palette(FView);
+    const bool dark = ApplyChartLook(FChart, pal, font());
+    for (QAbstractSeries* s : FChart->series()) {
+        if (s->objectName() == QLatin1String("Total")) {
+            static_cast<QScatterSeries*>(s)->setColor(pal.color(QPalette::Text));
+        }
+    }
+    markExogenous(dark);
     // The axes' numbers are written by NumberAxis, as the grids write them.
     FChart->setLocalizeNumbers(false);
+}
+
+void TResultsChartView::markExogenous(bool dark) {
+    auto* series = Kind() == ckResults && !FChart->series().isEmpty()
+                       ? qobject_cast<QBarSeries*>(FChart->series().constFirst())
+                       : nullptr;
+    if (!series) {
+        return;
+    }
+    // Each set's bars outlined a little darker (in a dark palette lighter);
+    // an exogenous value's bar pale in the set's colour and hatched in its
+    // outline's.
+    const QColor background = FChart->backgroundBrush().color();
+    std::vector<THatchedBars::TBar> hatched;
+    const QList<QBarSet*> sets = series->barSets();
+    for (int k = 0; k < sets.size(); ++k) {
+        QBarSet* set = sets[k];
+        const QColor colour = set->color();
+        const QColor outline =
+            ChartSeriesColour(dark ? colour.lighter(130) : colour.darker(130), background);
+        QColor pale = colour;
+        pale.setAlpha(70);
+        set->setSelectedColor(pale);
+        set->setPen(QPen(outline));
+        for (int i : set->selectedBars()) {
+            hatched.push_back({k, i, set->at(i), outline});
+        }
+    }
+    FHatched->SetBars(series, hatched);
+}
+
+QList<QPair<int, int>> TResultsChartView::HatchedBars() const {
+    QList<QPair<int, int>> bars;
+    for (const THatchedBars::TBar& bar : FHatched->Bars()) {
+        bars.append({bar.Set, bar.Category});
+    }
+    return bars;
+}
+
+QColor TResultsChartView::HatchColour(int set) const {
+    for (const THatchedBars::TBar& bar : FHatched->Bars()) {
+        if (bar.Set == set) {
+            return bar.Colour;
+        }
+    }
+    return {};
 }
 
 void TResultsChartView::showEvent(QShowEvent* event) {

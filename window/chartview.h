@@ -11,6 +11,7 @@
 class QBarSet;
 class QChart;
 class QComboBox;
+class QLabel;
 class QToolButton;
 class QValueAxis;
 class QChartView;
@@ -19,6 +20,7 @@ class QPainter;
 class QPushButton;
 class QPrinter;
 class TExperimentDoc;
+class THatchedBars;
 
 class TResultsChartView : public QWidget {
     Q_OBJECT
@@ -57,6 +59,10 @@ public:
     QChart* Chart() const { return FChart; }
     QChartView* ChartView() const { return FView; }
     QListWidget* VariableList() const { return FList; }
+    // The bars drawn hatched: the results chart's exogenous values, as
+    // (bar set, category); and the colour of a set's hatching.
+    QList<QPair<int, int>> HatchedBars() const;
+    QColor HatchColour(int set) const;
 
     // Rebuilds the bars from the store (when visible; else on showing).
     void Rebuild();
@@ -89,9 +95,13 @@ protected:
 
 private:
     void applyLook();
+    // The results chart's exogenous values: their bars pale and hatched.
+    void markExogenous(bool dark);
     // The variables' names under the bars: upright where each fits the width
     // of its category, else turned on end so that none is cut or overlaps.
     void fitCategoryLabels();
+    // The convergence chart's variable up the side: whole where it fits.
+    void fitVariableTitle();
     // The variable list as narrow as its names allow.
     void fitListWidth();
     // The legend's labels shortened to the room each has, and told apart.
@@ -115,6 +125,8 @@ private:
     QComboBox* FSolution;
     QPushButton* FTableButton;
     QComboBox* FVariable;
+    QLabel* FVariableLabel;
+    THatchedBars* FHatched;
     QToolButton* FVariablesButton;
     // The whole names of the legend's entries, and their notes (tooltips).
     QStringList FLegendNames;

@@ -42,7 +42,7 @@ TSensitivityChart::TSensitivityChart(const kv::TSensitivityResult& result, QWidg
 
     FInterval = new QComboBox(this);
     FInterval->setObjectName(QStringLiteral("IntervalBox"));
-    FInterval->setAccessibleName(tr("Whiskers"));
+    NameChooser(FInterval, tr("Whiskers"));
     FInterval->addItem(tr("Normal 95% interval (mean ± 1.96 SD)"));
     FInterval->addItem(tr("Chebyshev 95% interval (mean ± 4.47 SD)"));
     auto* intervalLabel = new QLabel(tr("&Whiskers:"), this);

@@ -7,6 +7,7 @@
 #include "../../window/tests/pagesfixture.h"
 #include "aboutbox.h"
 #include "celltext.h"
+#include "chartview.h"
 #include "closurecheck.h"
 #include "closureexplanation.h"
 #include "diagreport.h"
@@ -20,6 +21,10 @@
 #include "pagetables.h"
 #include "workarea.h"
 
+#include <QAccessible>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -250,6 +255,39 @@ private slots:
         QCOMPARE(RefusedValueText("1.234", range),
                  QStringLiteral("Valores de -100 a 1000, como mucho dos decimales. Esc recupera el "
                                 "valor guardado"));
+    }
+
+    // The chart of the results in Spanish: its kinds, titles, axes and the
+    // note on the hatched bars, its choosers' names, numbers as the grid
+    // writes them, and every label and button whole.
+    void chartTexts() {
+        InstallTranslation("es", Translations);
+        TPagesFixture f;
+        QVERIFY(f.GoTo(piShocks));
+        QVERIFY(f.EnterShock(f.ShockRow("t2"), "-10"));
+        f.SolveWith(1, "Sim 1");
+        QVERIFY(f.GoTo(piResults));
+        QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+        TResultsChartView* chart = f.Results()->ResultsChart();
+        auto* kind = chart->findChild<QComboBox*>("ChartKind");
+        QCOMPARE(kind->itemText(0) + "|" + kind->itemText(1) + "|" + kind->itemText(2),
+                 QStringLiteral("Resultados|Descomposición|Convergencia"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(kind)->text(QAccessible::Name),
+                 QStringLiteral("Qué mostrar en el gráfico"));
+        QCOMPARE(chart->Chart()->title(), QStringLiteral("Resultados"));
+        const auto axisTitle = [chart] {
+            return chart->Chart()->axes(Qt::Horizontal).value(0)->titleText();
+        };
+        QCOMPARE(axisTitle(), QStringLiteral("Barras rayadas: valores exógenos"));
+        QCOMPARE(chart->Table().CellRule(1, 1), f.ResultText(chart->ChosenVariables()[0], 1));
+        VerifyWhole(*chart);
+        chart->SetKind(TResultsChartView::ckDecomposition);
+        QCOMPARE(chart->Chart()->title(), QStringLiteral("Descomposición de Sim 1"));
+        QCOMPARE(axisTitle(), QStringLiteral("Contribuciones de cada choque"));
+        chart->SetKind(TResultsChartView::ckConvergence);
+        QVERIFY(chart->Chart()->title().startsWith(QStringLiteral("Convergencia: ")));
+        QCOMPARE(axisTitle(), QStringLiteral("1/n (n = pasos de Euler)"));
+        VerifyWhole(*chart);
     }
 
     // The equations of a result in Spanish, as the help quotes them (t2 = -10,

@@ -2,6 +2,7 @@
 // changes, its axes' numbers written as the grid writes numbers in every
 // locale, and the chart saved as SVG and printed to PDF.
 #include "../../output/tests/pdftext.h"
+#include "cellcolours.h"
 #include "celltext.h"
 #include "chartview.h"
 #include "colmovedlg.h"
@@ -9,23 +10,32 @@
 #include "outputcommands.h"
 #include "pagesfixture.h"
 #include "pagetables.h"
+#include "sensitivity.h"
+#include "sensitivitywindow.h"
 
 #include <QAccessible>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBoxPlotSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -115,6 +125,36 @@ void ChooseFromHeadingMenu(TPagesFixture& f, int k, const QString& action) {
     QApplication::sendEvent(header->viewport(), &click);
     QVERIFY(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
     QVERIFY2(chosen, qPrintable(action));
+}
+
+// A dark desktop palette: light text on dark grey.
+QPalette DarkPalette() {
+    QPalette p;
+    const QColor window(53, 53, 53);
+    const QColor text(238, 238, 238);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) {
+        p.setColor(role, window);
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(role, text);
+    }
+    p.setColor(QPalette::Base, QColor(42, 42, 42));
+    p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+    return p;
+}
+
+// The access key of a caption ('&' before it), lower case; none for "&&".
+QChar AccessKey(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (caption[i + 1] != QLatin1Char('&')) {
+                return caption[i + 1].toLower();
+            }
+            ++i;
+        }
+    }
+    return {};
 }
 
 // A number of the grid, without the '#' of an exogenous value.
@@ -333,6 +373,243 @@ private slots:
         QCOMPARE(runs.CellRule(runs.Rows - 1, 2), f.ResultText(v, 2).remove(QLatin1Char('#')));
     }
 
+    // Every bar, outline, hatching, line and mark of the three charts and
+    // the sensitivity's error bars at least 3:1 against the plot's
+    // background, in a light and a dark palette, with six solutions (one
+    // more than the chart theme's colours) and two shocks.
+    void barsAndLinesStandOutFromThePlot_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+    void barsAndLinesStandOutFromThePlot() {
+        QFETCH(bool, dark);
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+        TPagesFixture f;
+        QVERIFY(f.GoTo(piShocks));
+        QVERIFY(f.EnterShock(f.ShockRow("k1"), QStringLiteral("5")));
+        SolveT2(f, {1, 2, 3, 4, 5});
+        f.SolveWith(1, QStringLiteral("M6"));
+        QVERIFY(f.GoTo(piResults));
+        TResultsChartView* chart = ShowChart(f);
+        auto vars = chart->ChosenVariables();
+        vars.push_back(kv::FindVariable("t2"));
+        chart->SetChosenVariables(vars);
+        struct TPair {
+            QString Where;
+            QColor Colour;
+        };
+        QList<TPair> pairs;
+        const auto series = [&](const QString& kind) {
+            for (QAbstractSeries* s : chart->Chart()->series()) {
+                if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
+                    for (int k = 0; k < bars->count(); ++k) {
+                        QBarSet* set = bars->barSets()[k];
+                        const QString name = kind + QLatin1Char(' ') + set->label();
+                        pairs.append({name, set->color()});
+                        pairs.append({name + QStringLiteral(" outline"), set->pen().color()});
+                        if (!set->selectedBars().isEmpty()) {
+                            pairs.append(
+                                {name + QStringLiteral(" hatching"), chart->HatchColour(k)});
+                        }
+                    }
+                } else if (auto* marks = qobject_cast<QScatterSeries*>(s)) {
+                    // A hollow mark by its outline.
+                    pairs.append(
+                        {kind + QLatin1Char(' ') + marks->name(),
+                         marks->color().alpha() == 0 ? marks->borderColor() : marks->color()});
+                } else if (auto* line = qobject_cast<QLineSeries*>(s)) {
+                    pairs.append({kind + QLatin1Char(' ') + line->name(), line->color()});
+                }
+            }
+        };
+        series(QStringLiteral("results"));
+        QCOMPARE(chart->Data().Series.size(), size_t(6));
+        // t2 (and any other exogenous variable) in every solution.
+        QVERIFY(chart->HatchedBars().size() >= 6);
+        chart->SetKind(TResultsChartView::ckDecomposition);
+        QCOMPARE(chart->Data().Series.size(), size_t(2));
+        series(QStringLiteral("decomposition"));
+        chart->SetKind(TResultsChartView::ckConvergence);
+        series(QStringLiteral("convergence"));
+        QCOMPARE(pairs.size(), 6 * 3 + 2 * 2 + 1 + 3);
+        const QColor background = chart->Chart()->backgroundBrush().color();
+        QCOMPARE(background, QApplication::palette().color(QPalette::Base));
+
+        // The error bars: the box's outline and whiskers, the point result.
+        const kv::TExperiment& e = f.E();
+        kv::TSensitivitySettings settings;
+        settings.Inputs = {kv::WithDefaultRange(kv::TVaryingInput{kv::FindVariable("t2")},
+                                                e.BaseData, e.ShockVec)};
+        kv::TSensitivityAnalysis analysis(e.BaseData, e.Closure, e.ShockVec, settings);
+        analysis.SolveCentre();
+        QVERIFY(kv::RunSensitivity(analysis, 1));
+        TSensitivityChart errors(analysis.Result());
+        QCOMPARE(errors.Chart()->backgroundBrush().color(), background);
+        for (QAbstractSeries* s : errors.Chart()->series()) {
+            if (auto* boxes = qobject_cast<QBoxPlotSeries*>(s)) {
+                pairs.append({QStringLiteral("sensitivity boxes"), boxes->pen().color()});
+            } else if (auto* points = qobject_cast<QScatterSeries*>(s)) {
+                pairs.append({QStringLiteral("sensitivity points"), points->color()});
+            }
+        }
+        QCOMPARE(pairs.size(), 6 * 3 + 2 * 2 + 1 + 3 + 2);
+        for (const TPair& pair : pairs) {
+            const double ratio = ContrastRatio(pair.Colour, background);
+            QVERIFY2(ratio >= 3.0,
+                     qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                    .arg(pair.Where, pair.Colour.name(), background.name())
+                                    .arg(ratio, 0, 'f', 2)));
+        }
+        QApplication::setPalette(saved);
+    }
+
+    // The bars of exogenous values are hatched, the others not: exactly the
+    // values the grid marks '#', drawn over the bars Qt Charts lays out.
+    void exogenousBarsAreHatched() {
+        TPagesFixture f;
+        SolveT2(f, {1, 5});
+        TResultsChartView* chart = ShowChart(f);
+        // Few variables: wide bars.
+        chart->SetChosenVariables(
+            {kv::FindVariable("c"), kv::FindVariable("t2"), kv::FindVariable("cpi")});
+        const auto vars = chart->ChosenVariables();
+        QList<QPair<int, int>> marked;
+        for (int k = 1; k <= 2; ++k) {
+            for (size_t i = 0; i < vars.size(); ++i) {
+                if (f.ResultText(vars[i], k).startsWith(QLatin1Char('#'))) {
+                    marked.append({k - 1, int(i)});
+                }
+            }
+        }
+        QVERIFY(marked.size() >= 2);
+        QList<QPair<int, int>> hatched = chart->HatchedBars();
+        std::sort(hatched.begin(), hatched.end());
+        QCOMPARE(hatched, marked);
+        const auto* axis = qobject_cast<QBarCategoryAxis*>(chart->Chart()->axes(Qt::Horizontal)[0]);
+        QCOMPARE(axis->titleText(), QStringLiteral("Hatched bars: exogenous values"));
+
+        // In the picture: each bar Qt draws, found by its fill, inside its
+        // outline.
+        QTest::qWait(50);
+        const QImage picture = chart->ChartView()->grab().toImage();
+        const QBarSeries* series = static_cast<QBarSeries*>(chart->Chart()->series()[0]);
+        int pale = 0;
+        int solid = 0;
+        for (QGraphicsItem* item : chart->Chart()->scene()->items()) {
+            auto* bar = dynamic_cast<QGraphicsRectItem*>(item);
+            if (!bar || !bar->isVisible()) {
+                continue;
+            }
+            const QRect rect = chart->ChartView()
+                                   ->mapFromScene(bar->mapRectToScene(bar->rect()))
+                                   .boundingRect()
+                                   .adjusted(3, 3, -3, -3);
+            for (int k = 0; k < series->count(); ++k) {
+                QBarSet* set = series->barSets()[k];
+                const bool exogenous = bar->brush().color().rgba() == set->selectedColor().rgba();
+                if ((!exogenous && bar->brush().color().rgba() != set->color().rgba()) ||
+                    rect.width() < 6 || rect.height() < 6) {
+                    continue;
+                }
+                int lines = 0;
+                for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                    for (int x = rect.left(); x <= rect.right(); ++x) {
+                        const QColor c = picture.pixelColor(x, y);
+                        const QColor hatch = chart->HatchColour(k);
+                        lines += std::max({std::abs(c.red() - hatch.red()),
+                                           std::abs(c.green() - hatch.green()),
+                                           std::abs(c.blue() - hatch.blue())}) <= 24;
+                    }
+                }
+                if (exogenous) {
+                    ++pale;
+                    QVERIFY2(lines > rect.width(), qPrintable(set->label()));
+                } else {
+                    ++solid;
+                    QCOMPARE(picture.pixelColor(rect.center()).rgb(), set->color().rgb());
+                    QCOMPARE(lines, 0);
+                }
+            }
+        }
+        QVERIFY(pale >= 2);
+        QVERIFY(solid >= 2);
+    }
+
+    // Each chooser is named for what it chooses (its current text is its
+    // value) and reached by the access key of its label; the chart's keys
+    // are its own on the Results page and in the menu bar.
+    void choosersNamedAndReachedByTheirKeys() {
+        TPagesFixture f;
+        SolveT2(f, {1, 5});
+        TResultsChartView* chart = ShowChart(f);
+        chart->SetKind(TResultsChartView::ckConvergence);
+        f.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        struct TChooser {
+            const char* Object;
+            QString Name;
+            Qt::Key Key;
+        };
+        const QList<TChooser> choosers{
+            {"ChartKind", QStringLiteral("What to chart"), Qt::Key_W},
+            {"ChartSolution", QStringLiteral("Solution to chart"), Qt::Key_U},
+            {"ConvergenceVariable", QStringLiteral("Variable of the convergence chart"),
+             Qt::Key_B}};
+        for (const TChooser& c : choosers) {
+            auto* box = chart->findChild<QComboBox*>(QLatin1String(c.Object));
+            QVERIFY(box && box->isVisible());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+            QCOMPARE(iface->role(), QAccessible::ComboBox);
+            QCOMPARE(iface->text(QAccessible::Name), c.Name);
+            QVERIFY(!box->currentText().isEmpty());
+            QCOMPARE(iface->text(QAccessible::Value), box->currentText());
+            QCOMPARE(iface->childCount(), 1);
+            QCOMPARE(iface->child(0)->object(), box->view());
+            QCOMPARE(iface->child(0)->text(QAccessible::Name), c.Name);
+            chart->VariableList()->setFocus();
+            QTest::keyClick(chart->VariableList(), c.Key, Qt::AltModifier);
+            QTRY_VERIFY2(box->hasFocus(), c.Object);
+        }
+        // The list of variables folds away by its key and comes back.
+        QTest::keyClick(chart->VariableList(), Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY(chart->VariableListFolded());
+        QTest::keyClick(chart->ChartView(), Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY(!chart->VariableListFolded());
+
+        // The keys of the chart against those of the page and the menu bar.
+        const auto captionOf = [](const QWidget* w) {
+            if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+                return button->text();
+            }
+            const auto* label = qobject_cast<const QLabel*>(w);
+            return label && label->buddy() ? label->text() : QString();
+        };
+        QString chartKeys;
+        for (const QWidget* w : chart->findChildren<QWidget*>()) {
+            const QChar key = AccessKey(captionOf(w));
+            if (!key.isNull()) {
+                QVERIFY2(!chartKeys.contains(key), qPrintable(captionOf(w)));
+                chartKeys += key;
+            }
+        }
+        QCOMPARE(chartKeys.size(), 5);
+        QStringList others;
+        for (const QWidget* w : f.Results()->findChildren<QWidget*>()) {
+            if (!chart->isAncestorOf(w) && w->isVisible()) {
+                others << captionOf(w);
+            }
+        }
+        for (const QAction* menu : f.Form->menuBar()->actions()) {
+            others << menu->text();
+        }
+        for (const QString& caption : others) {
+            const QChar key = AccessKey(caption);
+            QVERIFY2(key.isNull() || !chartKeys.contains(key), qPrintable(caption));
+        }
+    }
+
     // The names under the bars are never cut: upright where each fits its
     // category, turned on end where the chart is narrow; and every name of
     // the variable list shows whole.
@@ -349,6 +626,49 @@ private slots:
         };
         QTRY_COMPARE(labelsAngle(320), -90);
         QTRY_COMPARE(labelsAngle(1600), 0);
+        // Each name whole under its bars, as Qt Charts draws it, at any width.
+        for (int width : {600, 700, 800, 900, 1000, 1600}) {
+            labelsAngle(width);
+            QTest::qWait(20);
+            QStringList shown;
+            for (QGraphicsItem* item : chart->Chart()->scene()->items()) {
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    text && text->isVisible()) {
+                    shown << text->toPlainText();
+                }
+            }
+            for (const QString& name : chart->Data().Categories) {
+                QVERIFY2(
+                    shown.contains(name),
+                    qPrintable(
+                        QStringLiteral("%1 at %2: %3").arg(name).arg(width).arg(shown.join(' '))));
+            }
+        }
+        // The convergence chart's variable up the side: name and description
+        // where they fit, else the name; neither shortened.
+        chart->SetKind(TResultsChartView::ckConvergence);
+        chart->SetConvergenceVariable(kv::FindVariable("x(22)1"));
+        for (const QSize size : {QSize(700, 500), QSize(700, 900)}) {
+            chart->resize(size);
+            QTest::qWait(20);
+            QStringList shortened;
+            for (QGraphicsItem* item : chart->Chart()->scene()->items()) {
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    text && text->isVisible() &&
+                    text->toPlainText().endsWith(QStringLiteral("..."))) {
+                    shortened << text->toPlainText();
+                }
+            }
+            for (const QString& label : chart->LegendLabels()) {
+                if (label.contains(QChar(0x2026))) {
+                    shortened << label;
+                }
+            }
+            QVERIFY2(shortened.isEmpty(), qPrintable(shortened.join(' ')));
+            const QString title = chart->Chart()->axes(Qt::Vertical)[0]->titleText();
+            QCOMPARE(title, size.height() < 600 ? QStringLiteral("x(22)1")
+                                                : kv::VariableLabel(kv::FindVariable("x(22)1")));
+        }
         QListWidget* list = chart->VariableList();
         const QFontMetrics metrics = list->fontMetrics();
         for (int row = 0; row < list->count(); ++row) {

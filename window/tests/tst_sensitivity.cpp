@@ -12,6 +12,7 @@
 #include "sensitivitydialog.h"
 #include "sensitivitywindow.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
@@ -29,6 +30,7 @@ struct TSeen {
     QString Summary;
     std::vector<kv::TErrorBar> Bars;
     std::vector<kv::TErrorBar> ChebyshevBars;
+    QString IntervalName; // as a screen reader says the interval box
     QString Copied;
     kv::TSensitivityResult Result;
 };
@@ -80,6 +82,8 @@ class TestSensitivity : public QObject {
             seen.Bars = chart->Bars();
             QTest::keyClick(chart->IntervalBox(), Qt::Key_Down);
             seen.ChebyshevBars = chart->Bars();
+            seen.IntervalName = QAccessible::queryAccessibleInterface(chart->IntervalBox())
+                                    ->text(QAccessible::Name);
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CopyButton")),
                               Qt::LeftButton);
             seen.Copied = QGuiApplication::clipboard()->text();
@@ -154,6 +158,7 @@ private slots:
         QCOMPARE(seen.Bars[0].Category, QStringLiteral("c"));
         QCOMPARE(seen.Bars[0].High, seen.Result.NormalHigh(c));
         QCOMPARE(seen.ChebyshevBars[0].High, seen.Result.ChebyshevHigh(c));
+        QCOMPARE(seen.IntervalName, QStringLiteral("Whiskers"));
         QVERIFY(seen.Copied.contains(QStringLiteral("Chebyshev 95% high")));
         QVERIFY(seen.Copied.contains(seen.Cells[c][kv::scSD]));
         // The solve at the centre is an ordinary one: it writes the check file.
