@@ -1790,7 +1790,7 @@ o Aceptar para volver a la edición</translation>
     </message>
     <message>
         <source>% change (delB: change)</source>
-        <translation>variación % (delB: variación)</translation>
+        <translation>var. % (delB: cambio)</translation>
     </message>
     <message>
         <source>%1: mean %2, SD %3

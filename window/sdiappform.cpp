@@ -16,6 +16,7 @@
 #include "grid.h"
 #include "helpcontext.h"
 #include "helpselector.h"
+#include "language.h"
 #include "model.h"
 #include "pagecontrol.h"
 #include "recovery.h"
@@ -484,7 +485,9 @@ bool TSDIAppForm::OfferRecovery() {
     const int count = static_cast<int>(orphans.size());
     for (int i = 0; i < count; ++i) {
         const TRecovery::TOrphan& orphan = orphans[static_cast<std::size_t>(i)];
-        const QString kept = QLocale().toString(orphan.Written, QLocale::ShortFormat);
+        // The date as the program's language writes it ("13/12/26 15:44").
+        const QLocale locale = ProgramLanguage().isEmpty() ? QLocale() : QLocale(ProgramLanguage());
+        const QString kept = locale.toString(orphan.Written, QLocale::ShortFormat);
         // Read first, so that the question names the experiment's file.
         kv::TExperimentFile file;
         std::string error;
@@ -595,7 +598,11 @@ void TSDIAppForm::FormCreate() {
     StatusBar->setFont(statusFont);
     // 10. Size and centre: never larger than the screen's work area, with
     // the frame the desktop is expected to give the window (checked again
-    // once it has one).
+    // once it has one). The window is wide enough for every tab's caption
+    // too, where a language's words are longer than English's.
+    const int tabsWidth = Notebook1->Tabs()->sizeHint().width() +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    FContext.Metrics.WindowWidth = std::max(m.WindowWidth, tabsWidth);
     resize(m.WindowWidth, m.WindowHeight);
     if (screen) {
         fitToScreen(ExpectedFrameWidths());

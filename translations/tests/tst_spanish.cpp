@@ -13,12 +13,13 @@
 #include "divisors.h"
 #include "equationsdialog.h"
 #include "experiment.h"
+#include "experimentfiles.h"
 #include "helpselector.h"
 #include "language.h"
 #include "modeltext.h"
 #include "numericeditor.h"
+#include "pagecontrol.h"
 #include "pagetables.h"
-#include "experimentfiles.h"
 #include "sdiappform.h"
 #include "sensitivitywindow.h"
 #include "workarea.h"
@@ -361,6 +362,13 @@ private slots:
             shown << f.Form->Notebook1->tabText(i);
         }
         QCOMPARE(shown, tabs);
+        // Every tab shows its whole caption where the screen is wide enough
+        // (ctest runs this also on a laptop's screen).
+        const QTabBar* tabBar = f.Form->Notebook1->Tabs();
+        if (f.Form->screen()->availableGeometry().width() >= tabBar->sizeHint().width() + 20) {
+            QVERIFY2(tabBar->width() >= tabBar->sizeHint().width(),
+                     qPrintable(QString::number(tabBar->width())));
+        }
         QVERIFY(f.Form->WelcomeMemo->toPlainText().startsWith(welcome));
         QCOMPARE(f.Form->windowTitle(), title);
 
