@@ -227,6 +227,11 @@ QString TSensitivityWindow::SummaryText(const kv::TSensitivityResult& result,
             .arg(rule, inputs, distribution, kv::TranslatedWord(kv::MethodCaption(settings.Method)),
                  SolvesText(result.Solves))
             .arg(result.Failed);
+    // A sentence, also where the rule's name is written in lower case
+    // ("regla de Stroud").
+    if (!text.isEmpty()) {
+        text[0] = text[0].toUpper();
+    }
     if (result.Failed > 0) {
         const char* const kinds[kv::PointFailureKinds] = {
             nullptr,

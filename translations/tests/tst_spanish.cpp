@@ -397,11 +397,11 @@ private slots:
                                << "Stroud's rule over 3 inputs varying independently (uniform "
                                   "distribution), Johansen (1-step): 1 solve, 0 failed.";
         QTest::newRow("uno") << "es" << 1 << 2
-                             << "regla de Stroud sobre 1 dato que varía independientemente "
+                             << "Regla de Stroud sobre 1 dato que varía independientemente "
                                 "(distribución uniforme), Johansen (1 paso): 2 resoluciones, 0 "
                                 "fallidas.";
         QTest::newRow("tres") << "es" << 3 << 1
-                              << "regla de Stroud sobre 3 datos que varían independientemente "
+                              << "Regla de Stroud sobre 3 datos que varían independientemente "
                                  "(distribución uniforme), Johansen (1 paso): 1 resolución, 0 "
                                  "fallidas.";
     }
