@@ -17,8 +17,13 @@ constexpr TSign Signs[] = {TSign::Up, TSign::Down, TSign::Unchanged};
 // Answers to value questions are numbers a student types.
 constexpr double MaxAnswerValue = 1e9;
 
-[[noreturn]] void Refuse(const std::string& place, const std::string& reason) {
-    throw TExerciseProblem{place, reason};
+[[noreturn]] void Refuse(const std::string& place, TText reason) {
+    throw TExerciseProblem{place, std::move(reason)};
+}
+
+// A reason without parts that vary, marked KV_TEXT_NOOP.
+[[noreturn]] void Refuse(const std::string& place, const char* reason) {
+    Refuse(place, TText(reason));
 }
 
 std::string Member(const std::string& place, const std::string& key) {
@@ -27,14 +32,14 @@ std::string Member(const std::string& place, const std::string& key) {
 
 const json& Field(const json& object, const std::string& place, const char* key) {
     if (!object.contains(key)) {
-        Refuse(Member(place, key), "missing");
+        Refuse(Member(place, key), KV_TEXT_NOOP("kv", "missing"));
     }
     return object[key];
 }
 
 const json& ObjectAt(const json& value, const std::string& place) {
     if (!value.is_object()) {
-        Refuse(place, "must be an object");
+        Refuse(place, KV_TEXT_NOOP("kv", "must be an object"));
     }
     return value;
 }
@@ -47,14 +52,14 @@ void KnownFields(const json& object, const std::string& place,
             known = known || item.key() == field;
         }
         if (!known) {
-            Refuse(Member(place, item.key()), "unknown field");
+            Refuse(Member(place, item.key()), KV_TEXT_NOOP("kv", "unknown field"));
         }
     }
 }
 
 bool Bool(const json& value, const std::string& place) {
     if (!value.is_boolean()) {
-        Refuse(place, "must be true or false");
+        Refuse(place, KV_TEXT_NOOP("kv", "must be true or false"));
     }
     return value.get<bool>();
 }
@@ -72,19 +77,21 @@ std::size_t CharacterCount(const std::string& utf8) {
 std::string Text(const json& value, const std::string& place, std::size_t maxChars, bool lines,
                  bool mayBeEmpty = true) {
     if (!value.is_string()) {
-        Refuse(place, "must be text");
+        Refuse(place, KV_TEXT_NOOP("kv", "must be text"));
     }
     std::string text = value.get<std::string>();
     if (!mayBeEmpty && text.empty()) {
-        Refuse(place, "must not be empty");
+        Refuse(place, KV_TEXT_NOOP("kv", "must not be empty"));
     }
     if (CharacterCount(text) > maxChars) {
-        Refuse(place, "longer than " + std::to_string(maxChars) + " characters");
+        Refuse(
+            place,
+            TText(KV_TEXT_NOOP("kv", "longer than %1 characters")).Arg(std::to_string(maxChars)));
     }
     for (const unsigned char ch : text) {
         const bool allowed = lines && (ch == '\n' || ch == '\r' || ch == '\t');
         if ((ch < 0x20 || ch == 0x7f) && !allowed) {
-            Refuse(place, "holds a control character");
+            Refuse(place, KV_TEXT_NOOP("kv", "holds a control character"));
         }
     }
     return text;
@@ -92,30 +99,35 @@ std::string Text(const json& value, const std::string& place, std::size_t maxCha
 
 double Number(const json& value, const std::string& place, double lo, double hi) {
     if (!value.is_number()) {
-        Refuse(place, "must be a number");
+        Refuse(place, KV_TEXT_NOOP("kv", "must be a number"));
     }
     const double x = value.get<double>();
     if (!std::isfinite(x) || x < lo || x > hi) {
-        Refuse(place, value.dump() + " is outside " + json(lo).dump() + " to " + json(hi).dump());
+        Refuse(place, TText(KV_TEXT_NOOP("kv", "%1 is outside %2 to %3"))
+                          .Arg(value.dump())
+                          .Arg(json(lo).dump())
+                          .Arg(json(hi).dump()));
     }
     return x;
 }
 
 Variable VariableNamed(const json& value, const std::string& place) {
     if (!value.is_string()) {
-        Refuse(place, "must be the name of a variable");
+        Refuse(place, KV_TEXT_NOOP("kv", "must be the name of a variable"));
     }
     const std::string name = value.get<std::string>();
     const Variable v = FindVariable(name);
     if (v == 0) {
-        Refuse(place, "unknown variable \"" + name + "\"");
+        Refuse(place, TText(KV_TEXT_NOOP("kv", "unknown variable \"%1\"")).Arg(name));
     }
     return v;
 }
 
 std::string IsoTime(const json& value, const std::string& place) {
     if (!value.is_string() || !IsIsoTime(value.get<std::string>())) {
-        Refuse(place, "must be a date and time as ISO 8601 writes it (2026-03-14T10:22:05Z)");
+        Refuse(place,
+               KV_TEXT_NOOP(
+                   "kv", "must be a date and time as ISO 8601 writes it (2026-03-14T10:22:05Z)"));
     }
     return value.get<std::string>();
 }
@@ -135,18 +147,22 @@ TQuestion ReadQuestion(const json& value, const std::string& place) {
         }
     }
     if (!known) {
-        Refuse(Member(place, "kind"),
-               "must be \"sign\", \"value\" or \"largest-contribution\", not " + kind.dump());
+        Refuse(
+            Member(place, "kind"),
+            TText(KV_TEXT_NOOP("kv", "must be %1, not %2"))
+                .Arg(WordList({"\"sign\"", "\"value\"", "\"largest-contribution\""}, TListEnd::Or))
+                .Arg(kind.dump()));
     }
     q.Var = VariableNamed(Field(object, place, "variable"), Member(place, "variable"));
     if (q.Kind == TQuestionKind::Value) {
         const std::string at = Member(place, "tolerance");
         q.Tolerance = Number(Field(object, place, "tolerance"), at, 0, MaxTolerance);
         if (q.Tolerance <= 0) {
-            Refuse(at, "must be greater than 0");
+            Refuse(at, KV_TEXT_NOOP("kv", "must be greater than 0"));
         }
     } else if (object.contains("tolerance")) {
-        Refuse(Member(place, "tolerance"), "only a \"value\" question has a tolerance");
+        Refuse(Member(place, "tolerance"),
+               KV_TEXT_NOOP("kv", "only a \"value\" question has a tolerance"));
     }
     return q;
 }
@@ -167,7 +183,10 @@ TAnswer ReadAnswer(const json& value, const std::string& place, const TQuestion&
             }
         }
         if (!known) {
-            Refuse(at, "the answer to a \"sign\" question is \"up\", \"down\" or \"unchanged\"");
+            Refuse(at,
+                   KV_TEXT_NOOP(
+                       "kv",
+                       "the answer to a \"sign\" question is \"up\", \"down\" or \"unchanged\""));
         }
         break;
     }
@@ -268,8 +287,11 @@ TExercise ExerciseFromJson(const json& value, const std::string& place) {
     const json& method = Field(object, place, "method");
     if (!method.is_number_integer() || method.get<long long>() < 1 ||
         method.get<long long>() > NumMethods) {
-        Refuse(Member(place, "method"), "must be a whole number from 1 to " +
-                                            std::to_string(NumMethods) + ", not " + method.dump());
+        Refuse(Member(place, "method"),
+               TText(KV_TEXT_NOOP("kv", "must be a whole number from %1 to %2, not %3"))
+                   .Arg(1)
+                   .Arg(NumMethods)
+                   .Arg(method.dump()));
     }
     exercise.Method = static_cast<int>(method.get<long long>());
     if (object.contains("locked")) {
@@ -288,18 +310,20 @@ TExercise ExerciseFromJson(const json& value, const std::string& place) {
     const std::string questionsAt = Member(place, "questions");
     const json& questions = Field(object, place, "questions");
     if (!questions.is_array()) {
-        Refuse(questionsAt, "must be a list");
+        Refuse(questionsAt, KV_TEXT_NOOP("kv", "must be a list"));
     }
     if (questions.size() > MaxQuestions) {
-        Refuse(questionsAt, "at most " + std::to_string(MaxQuestions) + " questions, not " +
-                                std::to_string(questions.size()));
+        Refuse(questionsAt, TText(KV_TEXT_NOOP("kv", "at most %1 questions, not %2"))
+                                .Arg(std::to_string(MaxQuestions))
+                                .Arg(std::to_string(questions.size())));
     }
     std::set<std::string> ids;
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const std::string at = questionsAt + "[" + std::to_string(i + 1) + "]";
         TQuestion q = ReadQuestion(questions[i], at);
         if (!ids.insert(q.Id).second) {
-            Refuse(Member(at, "id"), "\"" + q.Id + "\" is the id of an earlier question");
+            Refuse(Member(at, "id"),
+                   TText(KV_TEXT_NOOP("kv", "\"%1\" is the id of an earlier question")).Arg(q.Id));
         }
         exercise.Questions.push_back(std::move(q));
     }
@@ -308,7 +332,7 @@ TExercise ExerciseFromJson(const json& value, const std::string& place) {
         for (const auto& [id, answer] : ObjectAt(object["answers"], at).items()) {
             const TQuestion* q = exercise.Question(id);
             if (!q) {
-                Refuse(Member(at, id), "no question has this id");
+                Refuse(Member(at, id), KV_TEXT_NOOP("kv", "no question has this id"));
             }
             exercise.Answers[id] = ReadAnswer(answer, Member(at, id), *q);
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "exercise.h"
+#include "text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,7 @@ namespace kv {
 // A refused exercise part: where in the file, and why.
 struct TExerciseProblem {
     std::string Place;
-    std::string Reason;
+    TText Reason; // marked KV_TEXT_NOOP (model/text.h)
 };
 
 nlohmann::ordered_json ExerciseToJson(const TExercise& exercise);

@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "exercisejson.h"
 #include "sensitivityjson.h"
+#include "text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -175,11 +176,23 @@ ordered_json SolutionJson(const TSolution& sol) {
 // A refused file: where in it, and why.
 struct TFileProblem {
     std::string Place;
-    std::string Reason;
+    TText Reason;
 };
 
-[[noreturn]] void Refuse(const std::string& place, const std::string& reason) {
-    throw TFileProblem{place, reason};
+[[noreturn]] void Refuse(const std::string& place, TText reason) {
+    throw TFileProblem{place, std::move(reason)};
+}
+
+// A reason without parts that vary, marked KV_TEXT_NOOP.
+[[noreturn]] void Refuse(const std::string& place, const char* reason) {
+    Refuse(place, TText(reason));
+}
+
+// "-150 is outside -99 to 500".
+TText Outside(std::string value, std::string lo, std::string hi) {
+    TText text(KV_TEXT_NOOP("kv", "%1 is outside %2 to %3"));
+    text.Arg(std::move(value)).Arg(std::move(lo)).Arg(std::move(hi));
+    return text;
 }
 
 std::string Member(const std::string& place, const std::string& key) {
@@ -197,20 +210,20 @@ std::string Shown(double value) {
     return text.str();
 }
 
-const char* TypeName(const json& value) {
+TText TypeName(const json& value) {
     switch (value.type()) {
     case json::value_t::null:
-        return "null";
+        return TText(KV_TEXT_NOOP("kv", "null"));
     case json::value_t::boolean:
-        return "true or false";
+        return TText(KV_TEXT_NOOP("kv", "true or false"));
     case json::value_t::string:
-        return "text";
+        return TText(KV_TEXT_NOOP("kv", "text"));
     case json::value_t::array:
-        return "a list";
+        return TText(KV_TEXT_NOOP("kv", "a list"));
     case json::value_t::object:
-        return "an object";
+        return TText(KV_TEXT_NOOP("kv", "an object"));
     default:
-        return "a number";
+        return TText(KV_TEXT_NOOP("kv", "a number"));
     }
 }
 
@@ -218,28 +231,31 @@ const json& Expect(const json& value, json::value_t type, const std::string& pla
                    const char* what) {
     const bool ok = type == json::value_t::number_float ? value.is_number() : value.type() == type;
     if (!ok) {
-        Refuse(place, std::string("must be ") + what + ", not " + TypeName(value));
+        Refuse(
+            place,
+            TText(KV_TEXT_NOOP("kv", "must be %1, not %2")).Arg(TText(what)).Arg(TypeName(value)));
     }
     return value;
 }
 
 const json& Object(const json& value, const std::string& place) {
-    return Expect(value, json::value_t::object, place, "an object");
+    return Expect(value, json::value_t::object, place, KV_TEXT_NOOP("kv", "an object"));
 }
 
 const json& Array(const json& value, const std::string& place) {
-    return Expect(value, json::value_t::array, place, "a list");
+    return Expect(value, json::value_t::array, place, KV_TEXT_NOOP("kv", "a list"));
 }
 
 std::string Text(const json& value, const std::string& place) {
-    return Expect(value, json::value_t::string, place, "text").get<std::string>();
+    return Expect(value, json::value_t::string, place, KV_TEXT_NOOP("kv", "text"))
+        .get<std::string>();
 }
 
 double Number(const json& value, const std::string& place) {
-    Expect(value, json::value_t::number_float, place, "a number");
+    Expect(value, json::value_t::number_float, place, KV_TEXT_NOOP("kv", "a number"));
     const double x = value.get<double>();
     if (!std::isfinite(x)) {
-        Refuse(place, "the number is too large");
+        Refuse(place, KV_TEXT_NOOP("kv", "the number is too large"));
     }
     return x;
 }
@@ -248,23 +264,24 @@ double NumberIn(const json& value, const std::string& place, const TInputRange& 
                 double slack = 0) {
     const double x = Number(value, place);
     if (x < range.Min - slack || x > range.Max + slack) {
-        Refuse(place, Shown(x) + " is outside " + Shown(range.Min) + " to " + Shown(range.Max));
+        Refuse(place, Outside(Shown(x), Shown(range.Min), Shown(range.Max)));
     }
     return x;
 }
 
 long long Integer(const json& value, const std::string& place, long long lo, long long hi) {
     if (!value.is_number_integer()) {
-        Refuse(place, std::string("must be a whole number, not ") +
-                          (value.is_number() ? "a fraction" : TypeName(value)));
+        Refuse(place, TText(KV_TEXT_NOOP("kv", "must be a whole number, not %1"))
+                          .Arg(value.is_number() ? TText(KV_TEXT_NOOP("kv", "a fraction"))
+                                                 : TypeName(value)));
     }
     // Unsigned values above the signed range read as their true size.
     const bool huge = value.is_number_unsigned() &&
                       value.get<unsigned long long>() > static_cast<unsigned long long>(hi);
     const long long x = huge ? hi + 1 : value.get<long long>();
     if (huge || x < lo || x > hi) {
-        Refuse(place, (huge ? value.dump() : std::to_string(x)) + " is outside " +
-                          std::to_string(lo) + " to " + std::to_string(hi));
+        Refuse(place, Outside(huge ? value.dump() : std::to_string(x), std::to_string(lo),
+                              std::to_string(hi)));
     }
     return x;
 }
@@ -277,7 +294,7 @@ void KnownFields(const json& object, const std::string& place,
         const std::string& key = item.key();
         if (std::none_of(fields.begin(), fields.end(),
                          [&key](const char* field) { return key == field; })) {
-            Refuse(Member(place, key), "unknown field");
+            Refuse(Member(place, key), KV_TEXT_NOOP("kv", "unknown field"));
         }
     }
 }
@@ -285,7 +302,7 @@ void KnownFields(const json& object, const std::string& place,
 Variable VariableNamed(const std::string& name, const std::string& place) {
     const Variable v = FindVariable(name);
     if (v == 0) {
-        Refuse(place, "unknown variable \"" + name + "\"");
+        Refuse(place, TText(KV_TEXT_NOOP("kv", "unknown variable \"%1\"")).Arg(name));
     }
     return v;
 }
@@ -295,7 +312,7 @@ Variable VariableNamed(const std::string& name, const std::string& place) {
 std::string TitleText(const json& value, const std::string& place) {
     std::string title = Text(value, place);
     if (HasControlCharacter(title)) {
-        Refuse(place, "'" + title + "' holds a control character");
+        Refuse(place, TText(KV_TEXT_NOOP("kv", "'%1' holds a control character")).Arg(title));
     }
     return title;
 }
@@ -311,18 +328,19 @@ std::vector<TDataEdit> ReadCells(const json& value, const std::string& place) {
         KnownFields(cell, at, {"row", "column", "value"});
         for (const char* field : {"row", "column", "value"}) {
             if (!cell.contains(field)) {
-                Refuse(Member(at, field), "missing");
+                Refuse(Member(at, field), KV_TEXT_NOOP("kv", "missing"));
             }
         }
         const int r = static_cast<int>(Integer(cell["row"], Member(at, "row"), 1, DataRows));
         const int c = static_cast<int>(Integer(cell["column"], Member(at, "column"), 1, DataCols));
         if (!EditMask(r, c)) {
-            Refuse(at, "row " + std::to_string(r) + ", column " + std::to_string(c) +
-                           " is not an entered cell of the database");
+            Refuse(at, TText(KV_TEXT_NOOP(
+                                 "kv", "row %1, column %2 is not an entered cell of the database"))
+                           .Arg(r)
+                           .Arg(c));
         }
         if (!seen.insert({r, c}).second) {
-            Refuse(at, "row " + std::to_string(r) + ", column " + std::to_string(c) +
-                           " is given twice");
+            Refuse(at, TText(KV_TEXT_NOOP("kv", "row %1, column %2 is given twice")).Arg(r).Arg(c));
         }
         cells.push_back({r, c, NumberIn(cell["value"], Member(at, "value"), DataCellRange)});
     }
@@ -342,15 +360,16 @@ Data_Real DatabaseFrom(const std::vector<TDataEdit>& cells) {
 Vec1<Variable, NumExo> ReadExoList(const json& value, const std::string& place) {
     const json& list = Array(value, place);
     if (list.size() != static_cast<std::size_t>(NumExo)) {
-        Refuse(place, "a closure has " + std::to_string(NumExo) + " exogenous variables, not " +
-                          std::to_string(list.size()));
+        Refuse(place, TText(KV_TEXT_NOOP("kv", "a closure has %1 exogenous variables, not %2"))
+                          .Arg(NumExo)
+                          .Arg(std::to_string(list.size())));
     }
     Vec1<Variable, NumExo> exo{};
     for (int k = 1; k <= NumExo; ++k) {
         const std::string at = Item(place, static_cast<std::size_t>(k - 1));
         const Variable v = VariableNamed(Text(list[static_cast<std::size_t>(k - 1)], at), at);
         if (std::find(exo.begin(), exo.end(), v) != exo.end()) {
-            Refuse(at, "\"" + Name(v) + "\" is listed twice");
+            Refuse(at, TText(KV_TEXT_NOOP("kv", "\"%1\" is listed twice")).Arg(Name(v)));
         }
         exo(k) = v;
     }
@@ -365,8 +384,9 @@ void ReadValues(const json& value, const std::string& place, const TClosure& clo
         const std::string at = Member(place, name);
         const Variable v = VariableNamed(name, at);
         if (closure.Endo(v) == exogenous) {
-            Refuse(at, "\"" + name + "\" is " + (exogenous ? "endogenous" : "exogenous") +
-                           " in this closure");
+            Refuse(at, TText(exogenous ? KV_TEXT_NOOP("kv", "\"%1\" is endogenous in this closure")
+                                       : KV_TEXT_NOOP("kv", "\"%1\" is exogenous in this closure"))
+                           .Arg(name));
         }
         values(v) = exogenous ? NumberIn(x, at, ShockRange, ShockSlack) : Number(x, at);
     }
@@ -383,14 +403,16 @@ std::shared_ptr<const TDecomposition> ReadDecomposition(const json& value, const
     for (Variable v = 1; v <= NumVars; ++v) {
         const std::string at = Member(place, Name(v));
         if (!object.contains(Name(v))) {
-            Refuse(at, "missing");
+            Refuse(at, KV_TEXT_NOOP("kv", "missing"));
         }
         const json& row = Object(object[Name(v)], at);
         for (const auto& [name, x] : row.items()) {
             const std::string cellAt = Member(at, name);
             const Variable j = VariableNamed(name, cellAt);
             if (closure.Endo(j)) {
-                Refuse(cellAt, "\"" + name + "\" is endogenous in this solution");
+                Refuse(
+                    cellAt,
+                    TText(KV_TEXT_NOOP("kv", "\"%1\" is endogenous in this solution")).Arg(name));
             }
             (*parts)(v, j) = Number(x, cellAt);
         }
@@ -404,14 +426,14 @@ TSolution ReadSolution(const json& value, const std::string& place) {
                 {"title", "method", "database", "exogenous", "shocks", "results", "decomposition"});
     for (const char* field : {"title", "method", "exogenous", "results"}) {
         if (!object.contains(field)) {
-            Refuse(Member(place, field), "missing");
+            Refuse(Member(place, field), KV_TEXT_NOOP("kv", "missing"));
         }
     }
     TSolution sol;
     sol.Soltitle = TitleText(object["title"], Member(place, "title"));
     if (sol.Soltitle.size() > MaxSolutionTitleBytes) {
-        Refuse(Member(place, "title"),
-               "longer than " + std::to_string(MaxSolutionTitleBytes) + " bytes");
+        Refuse(Member(place, "title"), TText(KV_TEXT_NOOP("kv", "longer than %1 bytes"))
+                                           .Arg(std::to_string(MaxSolutionTitleBytes)));
     }
     sol.Method =
         static_cast<int>(Integer(object["method"], Member(place, "method"), 1, NumMethods));
@@ -432,7 +454,7 @@ TSolution ReadSolution(const json& value, const std::string& place) {
     for (Variable v = 1; v <= NumVars; ++v) {
         const std::string at = Member(resultsAt, Name(v));
         if (!results.contains(Name(v))) {
-            Refuse(at, "missing");
+            Refuse(at, KV_TEXT_NOOP("kv", "missing"));
         }
         sol.SolValue(v) = Number(results[Name(v)], at);
     }
@@ -445,23 +467,25 @@ TSolution ReadSolution(const json& value, const std::string& place) {
 
 void ReadDocument(const json& doc, TExperimentFile& file) {
     if (!doc.is_object()) {
-        Refuse("", std::string("not a WinVELMAR experiment (the file holds ") + TypeName(doc) +
-                       ", not an object)");
+        Refuse("", TText(KV_TEXT_NOOP("kv", "not a WinVELMAR experiment (the file holds %1, not "
+                                            "an object)"))
+                       .Arg(TypeName(doc)));
     }
     if (!doc.contains("format") || !doc["format"].is_string() ||
         doc["format"].get<std::string>() != ExperimentFormatName) {
-        Refuse("format",
-               std::string("not a WinVELMAR experiment (the field \"format\" must be \"") +
-                   ExperimentFormatName + "\")");
+        Refuse("format", TText(KV_TEXT_NOOP("kv", "not a WinVELMAR experiment (the field "
+                                                  "\"format\" must be \"%1\")"))
+                             .Arg(ExperimentFormatName));
     }
     if (!doc.contains("version")) {
-        Refuse("version", "missing");
+        Refuse("version", KV_TEXT_NOOP("kv", "missing"));
     }
     const json& version = doc["version"];
     if (version.is_number_integer() && version.get<long long>() > ExperimentFormatVersion) {
-        Refuse("version", "written by a newer WinVELMAR (format version " + version.dump() +
-                              "); this version reads format version " +
-                              std::to_string(ExperimentFormatVersion));
+        Refuse("version", TText(KV_TEXT_NOOP("kv", "written by a newer WinVELMAR (format version "
+                                                   "%1); this version reads format version %2"))
+                              .Arg(version.dump())
+                              .Arg(ExperimentFormatVersion));
     }
     Integer(version, "version", 1, ExperimentFormatVersion);
     KnownFields(doc, "",
@@ -487,8 +511,10 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
         auto M = std::make_unique<Tableau_Real>();
         BuildTableau(S.BaseData, *M);
     } catch (const Exception& e) {
-        Refuse("database",
-               "the database makes coefficients of the model undefined (" + e.message() + ")");
+        Refuse(
+            "database",
+            TText(KV_TEXT_NOOP("kv", "the database makes coefficients of the model undefined (%1)"))
+                .Arg(e.message()));
     }
 
     if (doc.contains("exogenous")) {
@@ -508,15 +534,17 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
     if (doc.contains("updated_database")) {
         const json& rows = Array(doc["updated_database"], "updated_database");
         if (rows.size() != static_cast<std::size_t>(DataRows)) {
-            Refuse("updated_database", "must have " + std::to_string(DataRows) + " rows, not " +
-                                           std::to_string(rows.size()));
+            Refuse("updated_database", TText(KV_TEXT_NOOP("kv", "must have %1 rows, not %2"))
+                                           .Arg(DataRows)
+                                           .Arg(std::to_string(rows.size())));
         }
         for (int r = 1; r <= DataRows; ++r) {
             const std::string at = Item("updated_database", static_cast<std::size_t>(r - 1));
             const json& row = Array(rows[static_cast<std::size_t>(r - 1)], at);
             if (row.size() != static_cast<std::size_t>(DataCols)) {
-                Refuse(at, "must have " + std::to_string(DataCols) + " columns, not " +
-                               std::to_string(row.size()));
+                Refuse(at, TText(KV_TEXT_NOOP("kv", "must have %1 columns, not %2"))
+                               .Arg(DataCols)
+                               .Arg(std::to_string(row.size())));
             }
             for (int c = 1; c <= DataCols; ++c) {
                 S.NewData(r, c) = Number(row[static_cast<std::size_t>(c - 1)],
@@ -528,8 +556,9 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
     if (doc.contains("solutions")) {
         const json& list = Array(doc["solutions"], "solutions");
         if (list.size() > static_cast<std::size_t>(MaxSolutions)) {
-            Refuse("solutions", "at most " + std::to_string(MaxSolutions) +
-                                    " solutions are stored, not " + std::to_string(list.size()));
+            Refuse("solutions", TText(KV_TEXT_NOOP("kv", "at most %1 solutions are stored, not %2"))
+                                    .Arg(MaxSolutions)
+                                    .Arg(std::to_string(list.size())));
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             S.Solutions.Items(static_cast<int>(i) + 1) =
@@ -546,7 +575,8 @@ void ReadDocument(const json& doc, TExperimentFile& file) {
     if (doc.contains("title")) {
         S.Title = TitleText(doc["title"], "title");
         if (CharacterCount(S.Title) > MaxTitleChars) {
-            Refuse("title", "a title has at most " + std::to_string(MaxTitleChars) + " characters");
+            Refuse("title", TText(KV_TEXT_NOOP("kv", "a title has at most %1 characters"))
+                                .Arg(std::to_string(MaxTitleChars)));
         }
     }
     // Files written before the method was kept choose the first one.
@@ -701,69 +731,139 @@ std::string ExperimentToJson(const TExperimentFile& file, const std::string& pro
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-bool ExperimentFromJson(const std::string& text, TExperimentFile& file, std::string& error) {
+namespace {
+
+// Reads as ExperimentFromJson does; the reason quotes the file's own texts
+// as they are.
+bool ReadJson(const std::string& text, TExperimentFile& file, TText& error) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        error = "the file is empty";
+        error = TText(KV_TEXT_NOOP("kv", "the file is empty"));
         return false;
     }
     // The parser takes a NUL byte for the end of the text, so that whatever
     // follows one would go unread; no JSON document holds one.
     if (const auto nul = text.find('\0'); nul != std::string::npos) {
-        error = "not a JSON document (byte " + std::to_string(nul + 1) + " is a NUL byte)";
+        error = TText(KV_TEXT_NOOP("kv", "not a JSON document (byte %1 is a NUL byte)"));
+        error.Arg(std::to_string(nul + 1));
         return false;
     }
     json doc;
     try {
         doc = json::parse(text, TDuplicateFieldCheck());
     } catch (const TDuplicateField& duplicate) {
-        error = PrintableText(duplicate.Place + ": given twice");
+        error = TText::Joined(
+            {TText::Verbatim(duplicate.Place), TText(KV_TEXT_NOOP("kv", "given twice"))}, ": ");
         return false;
     } catch (const json::parse_error& e) {
-        error = "not a JSON document (" + ParseErrorText(e) + ")";
+        // The parser's own words ("line 3, column 7: ...") stay English.
+        error = TText(KV_TEXT_NOOP("kv", "not a JSON document (%1)"));
+        error.Arg(ParseErrorText(e));
         return false;
     } catch (const json::exception& e) {
         // A number too large for a double.
-        error = "not a readable JSON document (" + ExceptionText(e) + ")";
+        error = TText(KV_TEXT_NOOP("kv", "not a readable JSON document (%1)"));
+        error.Arg(ExceptionText(e));
         return false;
     }
     try {
         ReadDocument(doc, file);
     } catch (const TFileProblem& problem) {
-        // The place and the reason may quote the file's own texts, which may
-        // hold any character.
-        error = PrintableText(problem.Place.empty() ? problem.Reason
-                                                    : problem.Place + ": " + problem.Reason);
+        error = problem.Place.empty()
+                    ? problem.Reason
+                    : TText::Joined({TText::Verbatim(problem.Place), problem.Reason}, ": ");
         return false;
     } catch (const json::exception& e) {
-        error = "unreadable content (" + ExceptionText(e) + ")";
+        error = TText(KV_TEXT_NOOP("kv", "unreadable content (%1)"));
+        error.Arg(ExceptionText(e));
         return false;
     }
     return true;
 }
 
-bool ReadExperimentFile(const std::string& path, TExperimentFile& file, std::string& error) {
+bool ReadFile(const std::string& path, TExperimentFile& file, TText& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        error = ec.message();
+        // The system's words.
+        error = TText::Verbatim(ec.message());
         return false;
     }
     if (size > MaxExperimentFileSize) {
-        error = "the file is too large to be an experiment (" + std::to_string(size) + " bytes)";
+        error = ExperimentTooLarge(size);
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = std::strerror(errno);
+        error = TText::Verbatim(std::strerror(errno));
         return false;
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) {
-        error = "the file cannot be read";
+        error = TText(KV_TEXT_NOOP("kv", "the file cannot be read"));
         return false;
     }
-    return ExperimentFromJson(text.str(), file, error);
+    return ReadJson(text.str(), file, error);
+}
+
+// The texts of the file that a reason quotes (a place, a title, a name), as
+// a message may show them.
+TText Printable(const TText& text) {
+    if (text.Kind() == TText::TKind::Verbatim) {
+        return TText::Verbatim(PrintableText(text.Source()));
+    }
+    std::vector<TText> args;
+    for (const TText& arg : text.Args()) {
+        args.push_back(Printable(arg));
+    }
+    if (text.Kind() == TText::TKind::Joined) {
+        return TText::Joined(std::move(args), text.Source());
+    }
+    TText printable(text.Source().c_str());
+    for (TText& arg : args) {
+        printable.Arg(std::move(arg));
+    }
+    return printable;
+}
+
+} // namespace
+
+TText ExperimentTooLarge(std::uintmax_t bytes) {
+    TText text(KV_TEXT_NOOP("kv", "the file is too large to be an experiment (%1 bytes)"));
+    text.Arg(std::to_string(bytes));
+    return text;
+}
+
+bool ExperimentFromJson(const std::string& text, TExperimentFile& file, TText& error) {
+    TText reason;
+    const bool read = ReadJson(text, file, reason);
+    error = read ? TText() : Printable(reason);
+    return read;
+}
+
+bool ExperimentFromJson(const std::string& text, TExperimentFile& file, std::string& error) {
+    TText reason;
+    if (!ReadJson(text, file, reason)) {
+        error = PrintableText(reason.English());
+        return false;
+    }
+    return true;
+}
+
+bool ReadExperimentFile(const std::string& path, TExperimentFile& file, TText& error) {
+    TText reason;
+    const bool read = ReadFile(path, file, reason);
+    error = read ? TText() : Printable(reason);
+    return read;
+}
+
+bool ReadExperimentFile(const std::string& path, TExperimentFile& file, std::string& error) {
+    TText reason;
+    if (!ReadFile(path, file, reason)) {
+        error = PrintableText(reason.English());
+        return false;
+    }
+    return true;
 }
 
 bool ValidUtf8(std::string_view s, std::size_t& at) {

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "experiment.h"
+#include "text.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,12 +38,19 @@ std::string ExperimentToJson(const TExperimentFile& file, const std::string& pro
 
 // Reads a file's text. On failure returns false, leaves file unchanged and
 // sets error to the place and the reason ("shocks.t2: -150 is outside -99 to
-// 500").
+// 500"): as a text of the model (model/text.h) that the window says in the
+// student's language, or in English (kvsolve, the log). The texts of the file
+// that the reason quotes are shown as PrintableText shows them.
+bool ExperimentFromJson(const std::string& text, TExperimentFile& file, TText& error);
 bool ExperimentFromJson(const std::string& text, TExperimentFile& file, std::string& error);
 
 // Reads the file at path (at most MaxExperimentFileSize bytes) as
 // ExperimentFromJson does; error also covers a file that cannot be read.
+bool ReadExperimentFile(const std::string& path, TExperimentFile& file, TText& error);
 bool ReadExperimentFile(const std::string& path, TExperimentFile& file, std::string& error);
+
+// The reason a file of bytes is refused unread (above MaxExperimentFileSize).
+TText ExperimentTooLarge(std::uintmax_t bytes);
 
 // Writes text to path through a temporary file in the same folder that is
 // renamed over path, so that a failed write leaves the old file whole; false

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -12,8 +13,13 @@ using nlohmann::ordered_json;
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& place, const std::string& reason) {
-    throw TSensitivityProblem{place, reason};
+[[noreturn]] void Refuse(const std::string& place, TText reason) {
+    throw TSensitivityProblem{place, std::move(reason)};
+}
+
+// A reason without parts that vary, marked KV_TEXT_NOOP.
+[[noreturn]] void Refuse(const std::string& place, const char* reason) {
+    Refuse(place, TText(reason));
 }
 
 std::string Member(const std::string& place, const std::string& key) {
@@ -22,14 +28,14 @@ std::string Member(const std::string& place, const std::string& key) {
 
 const json& Field(const json& object, const std::string& place, const char* key) {
     if (!object.contains(key)) {
-        Refuse(Member(place, key), "missing");
+        Refuse(Member(place, key), KV_TEXT_NOOP("kv", "missing"));
     }
     return object[key];
 }
 
 const json& ObjectAt(const json& value, const std::string& place) {
     if (!value.is_object()) {
-        Refuse(place, "must be an object");
+        Refuse(place, KV_TEXT_NOOP("kv", "must be an object"));
     }
     return value;
 }
@@ -42,18 +48,21 @@ void KnownFields(const json& object, const std::string& place,
             known = known || item.key() == field;
         }
         if (!known) {
-            Refuse(Member(place, item.key()), "unknown field");
+            Refuse(Member(place, item.key()), KV_TEXT_NOOP("kv", "unknown field"));
         }
     }
 }
 
 double Number(const json& value, const std::string& place, double lo, double hi) {
     if (!value.is_number()) {
-        Refuse(place, "must be a number");
+        Refuse(place, KV_TEXT_NOOP("kv", "must be a number"));
     }
     const double x = value.get<double>();
     if (!std::isfinite(x) || x < lo || x > hi) {
-        Refuse(place, value.dump() + " is outside " + json(lo).dump() + " to " + json(hi).dump());
+        Refuse(place, TText(KV_TEXT_NOOP("kv", "%1 is outside %2 to %3"))
+                          .Arg(value.dump())
+                          .Arg(json(lo).dump())
+                          .Arg(json(hi).dump()));
     }
     return x;
 }
@@ -63,8 +72,10 @@ long long Whole(const json& value, const std::string& place, long long lo, long 
                        !(value.is_number_unsigned() &&
                          value.get<unsigned long long>() > static_cast<unsigned long long>(hi));
     if (!whole || value.get<long long>() < lo || value.get<long long>() > hi) {
-        Refuse(place, "must be a whole number from " + std::to_string(lo) + " to " +
-                          std::to_string(hi) + ", not " + value.dump());
+        Refuse(place, TText(KV_TEXT_NOOP("kv", "must be a whole number from %1 to %2, not %3"))
+                          .Arg(std::to_string(lo))
+                          .Arg(std::to_string(hi))
+                          .Arg(value.dump()));
     }
     return value.get<long long>();
 }
@@ -73,14 +84,16 @@ long long Whole(const json& value, const std::string& place, long long lo, long 
 template <class T>
 T Choice(const json& value, const std::string& place,
          std::initializer_list<std::pair<const char*, T>> names) {
-    std::string all;
+    std::vector<std::string> quoted;
     for (const auto& [name, choice] : names) {
         if (value.is_string() && value.get<std::string>() == name) {
             return choice;
         }
-        all += (all.empty() ? "\"" : " or \"") + std::string(name) + "\"";
+        quoted.push_back("\"" + std::string(name) + "\"");
     }
-    Refuse(place, "must be " + all + ", not " + value.dump());
+    Refuse(place, TText(KV_TEXT_NOOP("kv", "must be %1, not %2"))
+                      .Arg(WordList(quoted, TListEnd::Or))
+                      .Arg(value.dump()));
 }
 
 TVaryingInput ReadInput(const json& value, const std::string& place) {
@@ -89,12 +102,14 @@ TVaryingInput ReadInput(const json& value, const std::string& place) {
     TVaryingInput in;
     if (object.contains("shock")) {
         if (object.contains("row") || object.contains("column")) {
-            Refuse(place, "an input is a shock or a database cell, not both");
+            Refuse(place, KV_TEXT_NOOP("kv", "an input is a shock or a database cell, not both"));
         }
         const json& name = object["shock"];
         in.Var = name.is_string() ? FindVariable(name.get<std::string>()) : 0;
         if (in.Var == 0) {
-            Refuse(Member(place, "shock"), "must be the name of a variable, not " + name.dump());
+            Refuse(Member(place, "shock"),
+                   TText(KV_TEXT_NOOP("kv", "must be the name of a variable, not %1"))
+                       .Arg(name.dump()));
         }
     } else {
         in.Row =
@@ -102,15 +117,18 @@ TVaryingInput ReadInput(const json& value, const std::string& place) {
         in.Col = static_cast<int>(
             Whole(Field(object, place, "column"), Member(place, "column"), 1, DataCols));
         if (!EditMask(in.Row, in.Col)) {
-            Refuse(place, "row " + std::to_string(in.Row) + ", column " + std::to_string(in.Col) +
-                              " is not an entered cell of the database");
+            Refuse(place,
+                   TText(KV_TEXT_NOOP("kv",
+                                      "row %1, column %2 is not an entered cell of the database"))
+                       .Arg(in.Row)
+                       .Arg(in.Col));
         }
     }
     in.Low = Number(Field(object, place, "low"), Member(place, "low"), MinValue(in), MaxValue(in));
     in.High =
         Number(Field(object, place, "high"), Member(place, "high"), MinValue(in), MaxValue(in));
     if (!(in.Low < in.High)) {
-        Refuse(place, "the low value must be below the high value");
+        Refuse(place, KV_TEXT_NOOP("kv", "the low value must be below the high value"));
     }
     return in;
 }
@@ -156,14 +174,14 @@ TSensitivitySettings SensitivityFromJson(const json& value, const std::string& p
     const std::string inputsAt = Member(place, "inputs");
     const json& inputs = Field(object, place, "inputs");
     if (!inputs.is_array()) {
-        Refuse(inputsAt, "must be a list");
+        Refuse(inputsAt, KV_TEXT_NOOP("kv", "must be a list"));
     }
     std::set<std::pair<int, int>> seen; // (variable, 0) or (row, column)
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string at = inputsAt + "[" + std::to_string(i + 1) + "]";
         TVaryingInput in = ReadInput(inputs[i], at);
         if (!seen.insert(in.IsShock() ? std::pair{-in.Var, 0} : std::pair{in.Row, in.Col}).second) {
-            Refuse(at, "the same input as an earlier one");
+            Refuse(at, KV_TEXT_NOOP("kv", "the same input as an earlier one"));
         }
         settings.Inputs.push_back(in);
     }
@@ -174,7 +192,7 @@ TSensitivitySettings SensitivityFromJson(const json& value, const std::string& p
     }
     if (object.contains("together")) {
         if (!object["together"].is_boolean()) {
-            Refuse(Member(place, "together"), "must be true or false");
+            Refuse(Member(place, "together"), KV_TEXT_NOOP("kv", "must be true or false"));
         }
         settings.Together = object["together"].get<bool>();
     }

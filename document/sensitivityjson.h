@@ -6,6 +6,7 @@
 #pragma once
 
 #include "sensitivity.h"
+#include "text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,7 @@ namespace kv {
 // A refused sensitivity part: where in the file, and why.
 struct TSensitivityProblem {
     std::string Place;
-    std::string Reason;
+    TText Reason; // marked KV_TEXT_NOOP (model/text.h)
 };
 
 nlohmann::ordered_json SensitivityToJson(const TSensitivitySettings& settings);

@@ -25,6 +25,21 @@
     </message>
 </context>
 <context>
+    <name>ChartData</name>
+    <message>
+        <source>Euler %1</source>
+        <translation>Euler %1</translation>
+    </message>
+    <message>
+        <source>Extrapolation 2-4-8</source>
+        <translation>Extrapolación 2-4-8</translation>
+    </message>
+    <message>
+        <source>Extrapolation 8-16-32</source>
+        <translation>Extrapolación 8-16-32</translation>
+    </message>
+</context>
+<context>
     <name>ClosureExplanation</name>
     <message>
         <source>any of %1</source>
@@ -317,6 +332,41 @@ Open the folder that holds it instead?</source>
         <source>%1. Esc restores the stored value</source>
         <extracomment>&quot;Values from -100 to 1000, at most two decimals. Esc restores the stored value&quot;.</extracomment>
         <translation>%1. Esc recupera el valor guardado</translation>
+    </message>
+</context>
+<context>
+    <name>PageRules</name>
+    <message>
+        <source>Welcome</source>
+        <translation>Bienvenida</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datos</translation>
+    </message>
+    <message>
+        <source>Tableau</source>
+        <translation>Coeficientes</translation>
+    </message>
+    <message>
+        <source>Closure</source>
+        <translation>Cierre</translation>
+    </message>
+    <message>
+        <source>Shocks</source>
+        <translation>Choques</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Resolver</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Resultados</translation>
+    </message>
+    <message>
+        <source>Updated Data</source>
+        <translation>Datos actualizados</translation>
     </message>
 </context>
 <context>
@@ -1210,6 +1260,38 @@ o Aceptar para volver a la edición</translation>
         <source>method %1</source>
         <translation>método %1</translation>
     </message>
+    <message>
+        <source>edit data cell %1,%2 to %3</source>
+        <translation>cambio de la celda %1,%2 de los datos a %3</translation>
+    </message>
+    <message>
+        <source>exchange %1 and %2</source>
+        <translation>intercambio de %1 y %2</translation>
+    </message>
+    <message>
+        <source>shock %1 = %2</source>
+        <translation>choque %1 = %2</translation>
+    </message>
+    <message>
+        <source>title %1</source>
+        <translation>título %1</translation>
+    </message>
+    <message>
+        <source>solution %1</source>
+        <translation>solución %1</translation>
+    </message>
+    <message>
+        <source>move %1 left</source>
+        <translation>traslado de %1 a la izquierda</translation>
+    </message>
+    <message>
+        <source>move %1 right</source>
+        <translation>traslado de %1 a la derecha</translation>
+    </message>
+    <message>
+        <source>delete %1</source>
+        <translation>borrado de %1</translation>
+    </message>
 </context>
 <context>
     <name>TExperimentFiles</name>
@@ -1220,6 +1302,44 @@ o Aceptar para volver a la edición</translation>
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Sin título</translation>
+    </message>
+    <message>
+        <source>The experiment %1 has changes that are not saved.<byte value="xd"/>
+Save them?  Yes: save, No: discard them, Cancel: go back.</source>
+        <translation>El experimento %1 tiene cambios sin guardar.<byte value="xd"/>
+¿Guardarlos?  Sí: guardarlos, No: descartarlos, Cancelar: volver.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened:<byte value="xd"/>
+%2<byte value="xd"/>
+The open experiment is unchanged.</source>
+        <translation>No se puede abrir el archivo %1:<byte value="xd"/>
+%2<byte value="xd"/>
+El experimento abierto no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>The experiment could not be saved to %1:<byte value="xd"/>
+%2<byte value="xd"/>
+Any earlier file of that name is unchanged.</source>
+        <translation>No se ha podido guardar el experimento en %1:<byte value="xd"/>
+%2<byte value="xd"/>
+El archivo anterior con ese nombre, si lo había, no ha cambiado.</translation>
+    </message>
+    <message>
+        <source>Save Experiment</source>
+        <translation>Guardar experimento</translation>
+    </message>
+    <message>
+        <source>Open Experiment</source>
+        <translation>Abrir experimento</translation>
+    </message>
+    <message>
+        <source>WinVELMAR experiments (*.kvx);;All files (*)</source>
+        <translation>Experimentos de WinVELMAR (*.kvx);;Todos los archivos (*)</translation>
     </message>
 </context>
 <context>
@@ -1238,6 +1358,49 @@ o Aceptar para volver a la edición</translation>
     <message>
         <source>editable</source>
         <translation>editable</translation>
+    </message>
+</context>
+<context>
+    <name>TOutputCommands</name>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>Archivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>WinVelmar Printout</source>
+        <translation>Impresión de WinVelmar</translation>
+    </message>
+    <message>
+        <source>Page too short: the printable area holds %1 lines of the printer font, a printout needs at least %2</source>
+        <translation>Página demasiado corta: el área imprimible admite %1 líneas con la fuente de la impresora; una impresión necesita al menos %2</translation>
+    </message>
+    <message>
+        <source>Cannot copy this page !</source>
+        <translation>¡No se puede copiar esta página!</translation>
+    </message>
+    <message>
+        <source>Error in Copy:</source>
+        <translation>Error al copiar:</translation>
+    </message>
+    <message>
+        <source>%1 already exists.<byte value="xd"/>
+Do you want to replace it?</source>
+        <translation>%1 ya existe.<byte value="xd"/>
+¿Desea reemplazarlo?</translation>
+    </message>
+    <message>
+        <source>Error in Save:</source>
+        <translation>Error al guardar:</translation>
+    </message>
+    <message>
+        <source>No printer is installed.<byte value="xd"/>
+You can still print to a PDF file.</source>
+        <translation>No hay ninguna impresora instalada.<byte value="xd"/>
+Puede imprimir en un archivo PDF.</translation>
+    </message>
+    <message>
+        <source>Error in Printing:</source>
+        <translation>Error al imprimir:</translation>
     </message>
 </context>
 <context>
@@ -1611,6 +1774,184 @@ Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: d
 Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: descartarla. Cancelar: conservar todas las copias para el próximo inicio.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Warning: Editing caused negative values in Data Base<byte value="xd"/>
+Please rectify immediately<byte value="xd"/>
+Click Help button for further information<byte value="xd"/>
+or OK button to return to Editing</source>
+        <translation>Advertencia: la modificación ha producido valores negativos en la base de datos<byte value="xd"/>
+Corríjalos inmediatamente<byte value="xd"/>
+Pulse Ayuda para más información<byte value="xd"/>
+o Aceptar para volver a la edición</translation>
+    </message>
+    <message>
+        <source> Editing complete? - click again to confirm </source>
+        <translation> ¿Ha terminado la edición? - haga clic de nuevo para confirmar </translation>
+    </message>
+    <message>
+        <source>WinVELMAR - written by the WinVELMAR project</source>
+        <translation>WinVELMAR - escrito por el proyecto WinVELMAR</translation>
+    </message>
+    <message>
+        <source> Press F1 key for help</source>
+        <translation> Pulse F1 para obtener ayuda</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Print Current Screen</source>
+        <translation>Imprimir la pantalla actual</translation>
+    </message>
+    <message>
+        <source>&amp;Print Current Screen</source>
+        <translation>&amp;Imprimir pantalla actual</translation>
+    </message>
+    <message>
+        <source>Print &amp;Setup</source>
+        <translation>&amp;Configurar impresora</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>Save current screen to file</source>
+        <translation>Guardar la pantalla actual en un archivo</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>Copy current screen to clipboard</source>
+        <translation>Copiar la pantalla actual al portapapeles</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Ayuda</translation>
+    </message>
+    <message>
+        <source>See help file</source>
+        <translation>Ver la ayuda</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Contenido</translation>
+    </message>
+    <message>
+        <source>Current &amp;Screen</source>
+        <translation>&amp;Pantalla actual</translation>
+    </message>
+    <message>
+        <source>PDF Book Chapter</source>
+        <translation>Capítulo del libro (PDF)</translation>
+    </message>
+    <message>
+        <source>PDF Equations</source>
+        <translation>Ecuaciones (PDF)</translation>
+    </message>
+    <message>
+        <source>PDF Variables</source>
+        <translation>Variables (PDF)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Acerca de</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Acerca de &amp;Qt</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Exit application</source>
+        <translation>Salir del programa</translation>
+    </message>
+    <message>
+        <source>&amp;Experiment</source>
+        <translation>E&amp;xperimento</translation>
+    </message>
+    <message>
+        <source>Open, save and start experiments</source>
+        <translation>Abrir, guardar y comenzar experimentos</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>Start again from the default database, closure and shocks</source>
+        <translation>Volver a empezar con la base de datos, el cierre y los choques por defecto</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Abrir...</translation>
+    </message>
+    <message>
+        <source>Open an experiment file</source>
+        <translation>Abrir un archivo de experimento</translation>
+    </message>
+    <message>
+        <source>Save the experiment with its solutions to its file</source>
+        <translation>Guardar el experimento con sus soluciones en su archivo</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Guardar &amp;como...</translation>
+    </message>
+    <message>
+        <source>Save the experiment to a new file</source>
+        <translation>Guardar el experimento en un archivo nuevo</translation>
+    </message>
+    <message>
+        <source>&amp;Recent Files</source>
+        <translation>Archivos &amp;recientes</translation>
+    </message>
+    <message>
+        <source>E&amp;dit</source>
+        <translation>&amp;Edición</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
+        <source>Take back the last change</source>
+        <translation>Deshacer el último cambio</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rehacer</translation>
+    </message>
+    <message>
+        <source>Make the change taken back again</source>
+        <translation>Volver a hacer el cambio deshecho</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Deshacer %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Rehacer %1</translation>
+    </message>
+    <message>
+        <source> Fix negative flow before proceeding</source>
+        <translation> Corrija el flujo negativo antes de continuar</translation>
+    </message>
+    <message>
+        <source> You must solve the model before seeing that page</source>
+        <translation> Debe resolver el modelo antes de ver esa página</translation>
+    </message>
+    <message>
+        <source>  WORKING - PLEASE WAIT A MOMENT.... </source>
+        <translation>  TRABAJANDO - ESPERE UN MOMENTO.... </translation>
+    </message>
 </context>
 <context>
     <name>TSensitivityChart</name>
@@ -1656,7 +1997,7 @@ Sí: restaurarla (las demás copias se conservan para el próximo inicio). No: d
     </message>
     <message>
         <source>% change (delB: change)</source>
-        <translation>variación % (delB: variación)</translation>
+        <translation>var. % (delB: cambio)</translation>
     </message>
     <message>
         <source>%1: mean %2, SD %3
@@ -1868,10 +2209,6 @@ resultado puntual %6</translation>
         <translation>distribución uniforme</translation>
     </message>
     <message>
-        <source>%1 over %2 inputs varying %3 (%4), %5: %6 solves, %7 failed.</source>
-        <translation>%1 sobre %2 datos que varían %3 (%4), %5: %6 resoluciones, %7 fallidas.</translation>
-    </message>
-    <message>
         <source>together</source>
         <translation>juntos</translation>
     </message>
@@ -1918,6 +2255,36 @@ resultado puntual %6</translation>
     <message>
         <source>What the analysis did</source>
         <translation>Qué hizo el análisis</translation>
+    </message>
+    <message>
+        <source>1 solve</source>
+        <translation>1 resolución</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n solves</source>
+        <translation>
+            <numerusform>%n resolución</numerusform>
+            <numerusform>%n resoluciones</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 input varying %1</source>
+        <translation>1 dato que varía %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n inputs varying %1</source>
+        <translation>
+            <numerusform>%n dato que varía %1</numerusform>
+            <numerusform>%n datos que varían %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 over %2 (%3), %4: %5, %6 failed.</source>
+        <translation>%1 sobre %2 (%3), %4: %5, %6 fallidas.</translation>
+    </message>
+    <message>
+        <source>Sensitivity, %1: %2, %3 failed</source>
+        <translation>Sensibilidad, %1: %2, %3 fallidas</translation>
     </message>
 </context>
 <context>
@@ -2061,6 +2428,46 @@ Los resultados no son fiables: %2.</translation>
     <message>
         <source>Welcome</source>
         <translation>Bienvenida</translation>
+    </message>
+    <message>
+        <source>WinVELMAR solves KV, a miniature computable general equilibrium model with two commodities, each available from domestic production and from imports, two industries, two primary factors (labour and capital), households and exports. The KV model is described in Chapter 2 of the WinVELMAR book (the WinVELMAR project, 2026). [PDF available from Help menu]</source>
+        <translation>WinVELMAR resuelve KV, un modelo de equilibrio general computable en miniatura con dos bienes, cada uno disponible de la producción nacional y de las importaciones, dos industrias, dos factores primarios (trabajo y capital), los hogares y las exportaciones. El modelo KV se describe en el capítulo 2 del libro de WinVELMAR (el proyecto WinVELMAR, 2026). [PDF disponible en el menú Ayuda]</translation>
+    </message>
+    <message>
+        <source>You are on the first of eight &quot;pages&quot;. Use the tab index below to switch pages. The pages are arranged in the order in which they are typically used:</source>
+        <translation>Está en la primera de ocho &quot;páginas&quot;. Use las pestañas de abajo para cambiar de página. Las páginas están ordenadas en el orden en que se suelen usar:</translation>
+    </message>
+    <message>
+        <source>The DATA page displays the input-output table which defines the initial equilibrium for the model. Although not usually necessary, you can modify this initial data.</source>
+        <translation>La página DATOS muestra la tabla input-output que define el equilibrio inicial del modelo. Aunque no suele ser necesario, puede modificar estos datos iniciales.</translation>
+    </message>
+    <message>
+        <source>The TABLEAU page shows coefficients for the percentage-change equations of the model. The coefficients are calculated from the flows shown on the DATA page.</source>
+        <translation>La página COEFICIENTES muestra los coeficientes de las ecuaciones en variaciones porcentuales del modelo. Los coeficientes se calculan a partir de los flujos de la página DATOS.</translation>
+    </message>
+    <message>
+        <source>The CLOSURE page shows lists of exogenous and endogenous variables. Modify the default closure by exchanging variables between these lists.</source>
+        <translation>La página CIERRE muestra las listas de variables exógenas y endógenas. Modifique el cierre por defecto intercambiando variables entre estas listas.</translation>
+    </message>
+    <message>
+        <source>The SHOCKS page allows you to set percentage-change values for exogenous variables.</source>
+        <translation>La página CHOQUES le permite fijar variaciones porcentuales de las variables exógenas.</translation>
+    </message>
+    <message>
+        <source>The SOLVE page allows you to solve the model using one of several solution methods.</source>
+        <translation>La página RESOLVER le permite resolver el modelo con uno de varios métodos de solución.</translation>
+    </message>
+    <message>
+        <source>The RESULTS page shows results of simulations. You can store up to 6 sets of results. They may be printed, saved to file, or copied to the Clipboard.</source>
+        <translation>La página RESULTADOS muestra los resultados de las simulaciones. Puede guardar hasta 6 conjuntos de resultados. Se pueden imprimir, guardar en un archivo o copiar al portapapeles.</translation>
+    </message>
+    <message>
+        <source>The UPDATED DATA page shows how the original input-output table would appear if updated using the results from the most recently computed solution.</source>
+        <translation>La página DATOS ACTUALIZADOS muestra cómo quedaría la tabla input-output original actualizada con los resultados de la última solución calculada.</translation>
+    </message>
+    <message>
+        <source>Use the Help menu item for further information, or press the F1 function key at any time.</source>
+        <translation>Use el menú Ayuda para más información, o pulse la tecla de función F1 en cualquier momento.</translation>
     </message>
 </context>
 <context>
@@ -2673,6 +3080,246 @@ Los resultados no son fiables: %2.</translation>
     <message>
         <source>Real Consumption</source>
         <translation>Consumo real</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>falta</translation>
+    </message>
+    <message>
+        <source>must be an object</source>
+        <translation>debe ser un objeto</translation>
+    </message>
+    <message>
+        <source>unknown field</source>
+        <translation>campo desconocido</translation>
+    </message>
+    <message>
+        <source>must be true or false</source>
+        <translation>debe ser true o false</translation>
+    </message>
+    <message>
+        <source>must be text</source>
+        <translation>debe ser texto</translation>
+    </message>
+    <message>
+        <source>must not be empty</source>
+        <translation>no debe estar vacío</translation>
+    </message>
+    <message>
+        <source>longer than %1 characters</source>
+        <translation>tiene más de %1 caracteres</translation>
+    </message>
+    <message>
+        <source>holds a control character</source>
+        <translation>contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>must be a number</source>
+        <translation>debe ser un número</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 está fuera del intervalo de %2 a %3</translation>
+    </message>
+    <message>
+        <source>must be the name of a variable</source>
+        <translation>debe ser el nombre de una variable</translation>
+    </message>
+    <message>
+        <source>unknown variable &quot;%1&quot;</source>
+        <translation>variable desconocida &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>must be a date and time as ISO 8601 writes it (2026-03-14T10:22:05Z)</source>
+        <translation>debe ser una fecha y hora como las escribe ISO 8601 (2026-03-14T10:22:05Z)</translation>
+    </message>
+    <message>
+        <source>must be %1, not %2</source>
+        <translation>debe ser %1, no %2</translation>
+    </message>
+    <message>
+        <source>must be greater than 0</source>
+        <translation>debe ser mayor que 0</translation>
+    </message>
+    <message>
+        <source>only a &quot;value&quot; question has a tolerance</source>
+        <translation>solo una pregunta de tipo &quot;value&quot; tiene tolerancia</translation>
+    </message>
+    <message>
+        <source>the answer to a &quot;sign&quot; question is &quot;up&quot;, &quot;down&quot; or &quot;unchanged&quot;</source>
+        <translation>la respuesta a una pregunta de tipo &quot;sign&quot; es &quot;up&quot;, &quot;down&quot; o &quot;unchanged&quot;</translation>
+    </message>
+    <message>
+        <source>must be a whole number from %1 to %2, not %3</source>
+        <translation>debe ser un número entero de %1 a %2, no %3</translation>
+    </message>
+    <message>
+        <source>must be a list</source>
+        <translation>debe ser una lista</translation>
+    </message>
+    <message>
+        <source>at most %1 questions, not %2</source>
+        <translation>como máximo %1 preguntas, no %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the id of an earlier question</source>
+        <translation>&quot;%1&quot; es el identificador de una pregunta anterior</translation>
+    </message>
+    <message>
+        <source>no question has this id</source>
+        <translation>ninguna pregunta tiene este identificador</translation>
+    </message>
+    <message>
+        <source>null</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true o false</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>texto</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation>una lista</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>un objeto</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un número</translation>
+    </message>
+    <message>
+        <source>the number is too large</source>
+        <translation>el número es demasiado grande</translation>
+    </message>
+    <message>
+        <source>must be a whole number, not %1</source>
+        <translation>debe ser un número entero, no %1</translation>
+    </message>
+    <message>
+        <source>a fraction</source>
+        <translation>una fracción</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds a control character</source>
+        <translation>&apos;%1&apos; contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>row %1, column %2 is not an entered cell of the database</source>
+        <translation>la fila %1, columna %2 no es una celda introducida de la base de datos</translation>
+    </message>
+    <message>
+        <source>row %1, column %2 is given twice</source>
+        <translation>la fila %1, columna %2 aparece dos veces</translation>
+    </message>
+    <message>
+        <source>a closure has %1 exogenous variables, not %2</source>
+        <translation>un cierre tiene %1 variables exógenas, no %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is listed twice</source>
+        <translation>&quot;%1&quot; aparece dos veces</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is endogenous in this closure</source>
+        <translation>&quot;%1&quot; es endógena en este cierre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is exogenous in this closure</source>
+        <translation>&quot;%1&quot; es exógena en este cierre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is endogenous in this solution</source>
+        <translation>&quot;%1&quot; es endógena en esta solución</translation>
+    </message>
+    <message>
+        <source>longer than %1 bytes</source>
+        <translation>tiene más de %1 bytes</translation>
+    </message>
+    <message>
+        <source>not a WinVELMAR experiment (the file holds %1, not an object)</source>
+        <translation>no es un experimento de WinVELMAR (el archivo contiene %1, no un objeto)</translation>
+    </message>
+    <message>
+        <source>not a WinVELMAR experiment (the field &quot;format&quot; must be &quot;%1&quot;)</source>
+        <translation>no es un experimento de WinVELMAR (el campo &quot;format&quot; debe ser &quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>written by a newer WinVELMAR (format version %1); this version reads format version %2</source>
+        <translation>escrito por una versión más reciente de WinVELMAR (versión de formato %1); esta versión lee la versión de formato %2</translation>
+    </message>
+    <message>
+        <source>the database makes coefficients of the model undefined (%1)</source>
+        <translation>la base de datos deja coeficientes del modelo sin definir (%1)</translation>
+    </message>
+    <message>
+        <source>must have %1 rows, not %2</source>
+        <translation>debe tener %1 filas, no %2</translation>
+    </message>
+    <message>
+        <source>must have %1 columns, not %2</source>
+        <translation>debe tener %1 columnas, no %2</translation>
+    </message>
+    <message>
+        <source>at most %1 solutions are stored, not %2</source>
+        <translation>se guardan como máximo %1 soluciones, no %2</translation>
+    </message>
+    <message>
+        <source>a title has at most %1 characters</source>
+        <translation>un título tiene como máximo %1 caracteres</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>el archivo está vacío</translation>
+    </message>
+    <message>
+        <source>not a JSON document (byte %1 is a NUL byte)</source>
+        <translation>no es un documento JSON (el byte %1 es un byte NUL)</translation>
+    </message>
+    <message>
+        <source>given twice</source>
+        <translation>aparece dos veces</translation>
+    </message>
+    <message>
+        <source>not a JSON document (%1)</source>
+        <translation>no es un documento JSON (%1)</translation>
+    </message>
+    <message>
+        <source>not a readable JSON document (%1)</source>
+        <translation>no es un documento JSON legible (%1)</translation>
+    </message>
+    <message>
+        <source>unreadable content (%1)</source>
+        <translation>contenido ilegible (%1)</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>no se puede leer el archivo</translation>
+    </message>
+    <message>
+        <source>the file is too large to be an experiment (%1 bytes)</source>
+        <translation>el archivo es demasiado grande para ser un experimento (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>an input is a shock or a database cell, not both</source>
+        <translation>un dato que varía es un choque o una celda de la base de datos, no ambas cosas</translation>
+    </message>
+    <message>
+        <source>must be the name of a variable, not %1</source>
+        <translation>debe ser el nombre de una variable, no %1</translation>
+    </message>
+    <message>
+        <source>the low value must be below the high value</source>
+        <translation>el valor mínimo debe ser menor que el máximo</translation>
+    </message>
+    <message>
+        <source>the same input as an earlier one</source>
+        <translation>el mismo dato que uno anterior</translation>
     </message>
 </context>
 <context>

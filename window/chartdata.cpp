@@ -140,16 +140,19 @@ TConvergenceChartData ConvergenceChartData(const TSolution& sol, const TConverge
     for (int k = 1; k <= ConvergenceRuns; ++k) {
         if (const auto& run = conv.Euler(k)) {
             const int n = ConvergenceSteps(k);
-            data.Euler.push_back({1.0 / n, (*run)(v), QStringLiteral("Euler %1").arg(n)});
+            data.Euler.push_back(
+                {1.0 / n, (*run)(v), QCoreApplication::translate("ChartData", "Euler %1").arg(n)});
         }
     }
     if (conv.Extrapolation248) {
         data.Extrapolations.push_back(
-            {0.0, (*conv.Extrapolation248)(v), QStringLiteral("Extrapolation 2-4-8")});
+            {0.0, (*conv.Extrapolation248)(v),
+             QCoreApplication::translate("ChartData", "Extrapolation 2-4-8")});
     }
     if (conv.Extrapolation81632) {
         data.Extrapolations.push_back(
-            {0.0, (*conv.Extrapolation81632)(v), QStringLiteral("Extrapolation 8-16-32")});
+            {0.0, (*conv.Extrapolation81632)(v),
+             QCoreApplication::translate("ChartData", "Extrapolation 8-16-32")});
     }
     const int method = sol.Method;
     double x = 0;

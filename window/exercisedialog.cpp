@@ -4,6 +4,7 @@
 #include "experiment.h"
 #include "helpcontext.h"
 #include "helpselector.h"
+#include "modeltext.h"
 #include "workarea.h"
 
 #include <QCheckBox>
@@ -66,7 +67,7 @@ TExerciseDialog::TExerciseDialog(const std::optional<kv::TExercise>& exercise, i
     FMethod = new QComboBox(this);
     FMethod->setObjectName(QStringLiteral("ExerciseMethod"));
     for (const kv::TMethodFacts& m : kv::Methods) {
-        FMethod->addItem(FromStd(m.Caption), m.Method);
+        FMethod->addItem(kv::TranslatedWord(m.Caption), m.Method);
     }
     FLockData = new QCheckBox(tr("&Database"), this);
     FLockClosure = new QCheckBox(tr("C&losure"), this);

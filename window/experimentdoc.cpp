@@ -58,7 +58,7 @@ class TDataCellCommand : public TExperimentCommand {
 public:
     TDataCellCommand(TExperimentDoc& doc, int r, int c, double value)
         : TExperimentCommand(doc, kv::chBaseData,
-                             QStringLiteral("edit data cell %1,%2 to %3")
+                             TExperimentDoc::tr("edit data cell %1,%2 to %3")
                                  .arg(r)
                                  .arg(c)
                                  .arg(kv::FormatReal(value, 0, 2))) {}
@@ -68,7 +68,7 @@ class TExchangeCommand : public TExperimentCommand {
 public:
     TExchangeCommand(TExperimentDoc& doc, kv::Variable endo, kv::Variable exo)
         : TExperimentCommand(doc, kv::chClosure,
-                             QStringLiteral("exchange %1 and %2").arg(Name(endo), Name(exo))) {}
+                             TExperimentDoc::tr("exchange %1 and %2").arg(Name(endo), Name(exo))) {}
 };
 
 class TShockCommand : public TExperimentCommand {
@@ -76,13 +76,13 @@ public:
     TShockCommand(TExperimentDoc& doc, kv::Variable v, double value)
         : TExperimentCommand(
               doc, kv::chShocks,
-              QStringLiteral("shock %1 = %2").arg(Name(v), kv::FormatReal(value, 0, 2))) {}
+              TExperimentDoc::tr("shock %1 = %2").arg(Name(v), kv::FormatReal(value, 0, 2))) {}
 };
 
 class TTitleCommand : public TExperimentCommand {
 public:
     TTitleCommand(TExperimentDoc& doc, const QString& title)
-        : TExperimentCommand(doc, kv::chTitle, QStringLiteral("title %1").arg(title)) {}
+        : TExperimentCommand(doc, kv::chTitle, TExperimentDoc::tr("title %1").arg(title)) {}
 };
 
 class TMethodCommand : public TExperimentCommand {
@@ -97,22 +97,21 @@ class TSolveCommand : public TExperimentCommand {
 public:
     TSolveCommand(TExperimentDoc& doc, const QString& title)
         : TExperimentCommand(doc, kv::chNewData | kv::chShocks | kv::chSolutions | kv::chTitle,
-                             QStringLiteral("solution %1").arg(title)) {}
+                             TExperimentDoc::tr("solution %1").arg(title)) {}
 };
 
 class TMoveSolutionCommand : public TExperimentCommand {
 public:
     TMoveSolutionCommand(TExperimentDoc& doc, const QString& title, bool left)
-        : TExperimentCommand(
-              doc, kv::chSolutions,
-              QStringLiteral("move %1 %2")
-                  .arg(title, left ? QStringLiteral("left") : QStringLiteral("right"))) {}
+        : TExperimentCommand(doc, kv::chSolutions,
+                             left ? TExperimentDoc::tr("move %1 left").arg(title)
+                                  : TExperimentDoc::tr("move %1 right").arg(title)) {}
 };
 
 class TDeleteSolutionCommand : public TExperimentCommand {
 public:
     TDeleteSolutionCommand(TExperimentDoc& doc, const QString& title)
-        : TExperimentCommand(doc, kv::chSolutions, QStringLiteral("delete %1").arg(title)) {}
+        : TExperimentCommand(doc, kv::chSolutions, TExperimentDoc::tr("delete %1").arg(title)) {}
 };
 
 class TSensitivityCommand : public TExperimentCommand {

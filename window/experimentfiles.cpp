@@ -1,6 +1,7 @@
 #include "experimentfiles.h"
 
 #include "experimentdoc.h"
+#include "modeltext.h"
 #include "settings.h"
 #include "workarea.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString Filter = QStringLiteral("WinVELMAR experiments (*.kvx);;All files (*)");
 const QString RecentKey = QStringLiteral("RecentExperiments");
 // The help topic of the file messages.
 constexpr int FileHelpContext = 307;
@@ -41,7 +41,7 @@ void TExperimentFiles::SetFileName(const QString& fileName) {
 }
 
 QString TExperimentFiles::DisplayName() const {
-    return FFileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(FFileName).fileName();
+    return FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).fileName();
 }
 
 QString TExperimentFiles::TitleName() const {
@@ -86,11 +86,11 @@ bool TExperimentFiles::MaybeSave() {
     if (!FDoc.IsModified()) {
         return true;
     }
-    const int answer = ShowMessageDialog(
-        QStringLiteral("The experiment %1 has changes that are not saved.\r\n"
-                       "Save them?  Yes: save, No: discard them, Cancel: go back.")
-            .arg(FFileName.isEmpty() ? DisplayName() : Quoted(FFileName)),
-        mkConfirmation, mbYes | mbNo | mbCancel, 0, FWindow);
+    const int answer =
+        ShowMessageDialog(tr("The experiment %1 has changes that are not saved.\r\n"
+                             "Save them?  Yes: save, No: discard them, Cancel: go back.")
+                              .arg(FFileName.isEmpty() ? DisplayName() : Quoted(FFileName)),
+                          mkConfirmation, mbYes | mbNo | mbCancel, 0, FWindow);
     switch (answer) {
     case mrYes:
         return Save();
@@ -132,20 +132,19 @@ bool TExperimentFiles::Load(const QString& path) {
     if (!in.open(QIODevice::ReadOnly)) {
         reason = in.errorString();
     } else if (in.size() > static_cast<qint64>(kv::MaxExperimentFileSize)) {
-        reason =
-            QStringLiteral("the file is too large to be an experiment (%1 bytes)").arg(in.size());
+        reason = kv::Translated(kv::ExperimentTooLarge(static_cast<std::uintmax_t>(in.size())));
     } else {
         const QByteArray bytes = in.readAll();
-        std::string error;
+        kv::TText error;
         if (in.error() != QFileDevice::NoError) {
             reason = in.errorString();
         } else if (!kv::ExperimentFromJson(bytes.toStdString(), file, error)) {
-            reason = QString::fromStdString(error);
+            reason = kv::Translated(error);
         }
     }
     if (!reason.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("The file %1 cannot be opened:\r\n%2\r\n"
-                                         "The open experiment is unchanged.")
+        ShowMessageDialog(tr("The file %1 cannot be opened:\r\n%2\r\n"
+                             "The open experiment is unchanged.")
                               .arg(Quoted(path), reason),
                           mkError, mbOK | mbHelp, FileHelpContext, FWindow);
         return false;
@@ -219,8 +218,8 @@ bool TExperimentFiles::SaveAsExercise() {
 bool TExperimentFiles::write(const QString& path, const kv::TExperimentFile& file) {
     const std::string text = kv::ExperimentToJson(file, ProgramName().toStdString());
     if (QString reason; !WriteWhole(path, text, reason)) {
-        ShowMessageDialog(QStringLiteral("The experiment could not be saved to %1:\r\n%2\r\n"
-                                         "Any earlier file of that name is unchanged.")
+        ShowMessageDialog(tr("The experiment could not be saved to %1:\r\n%2\r\n"
+                             "Any earlier file of that name is unchanged.")
                               .arg(Quoted(path), reason),
                           mkError, mbOK | mbHelp, FileHelpContext, FWindow);
         return false;
@@ -272,11 +271,11 @@ QString TExperimentFiles::chooseFile(bool save, const QString& caption, const QS
         return ChooseFile(save, start);
     }
     QFileDialog dialog(nullptr, !caption.isEmpty() ? caption
-                                : save             ? QStringLiteral("Save Experiment")
-                                                   : QStringLiteral("Open Experiment"));
+                                : save             ? tr("Save Experiment")
+                                                   : tr("Open Experiment"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(Filter);
+    dialog.setNameFilter(tr("WinVELMAR experiments (*.kvx);;All files (*)"));
     dialog.setDefaultSuffix(QStringLiteral("kvx"));
     TCommonDialogHelper helper(dialog);
     helper.SetFileName(start);

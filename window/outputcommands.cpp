@@ -27,9 +27,9 @@ namespace {
 const QString SaveInitialFolderPreferred = QStringLiteral("c:\\temp");
 const QString CsvSuffix = QStringLiteral("csv");
 // "CSV Files (*.csv)|*.csv" in the toolkit's filter notation.
-const QString CsvFilter = QStringLiteral("CSV Files (*.csv)");
+const char* const CsvFilter = QT_TRANSLATE_NOOP("TOutputCommands", "CSV Files (*.csv)");
 
-const QString PrintDocName = QStringLiteral("WinVelmar Printout");
+const char* const PrintDocName = QT_TRANSLATE_NOOP("TOutputCommands", "WinVelmar Printout");
 
 // The per-user settings of the folders last used.
 const QString TablesFolder = QStringLiteral("Tables");
@@ -144,10 +144,12 @@ QString TOutputCommands::ProposedPdfName(const QString& name) const {
 }
 
 QString TOutputCommands::PageTooShortMessage(int lines) {
-    return QStringLiteral("Page too short: the printable area holds %1 lines of the printer font, "
-                          "a printout needs at least %2[File_PrintClick]")
-        .arg(lines)
-        .arg(MinPageLen + 6);
+    // The name in square brackets is the internal reason: it stays English.
+    return tr("Page too short: the printable area holds %1 lines of the printer font, "
+              "a printout needs at least %2")
+               .arg(lines)
+               .arg(MinPageLen + 6) +
+           QStringLiteral("[File_PrintClick]");
 }
 
 void TOutputCommands::ShowCommandError(const QString& caption, const QString& detail) {
@@ -159,7 +161,7 @@ bool TOutputCommands::MakeSimTab(TSimTab& T) {
     const std::optional<TPageTable> table = FEnv.CurrentTable();
     bool built = false;
     if (!table) {
-        OutputMsg = QStringLiteral("Cannot copy this page !");
+        OutputMsg = tr("Cannot copy this page !");
     } else {
         built = MakePageSimTab(T, *table, OutputMsg);
     }
@@ -180,7 +182,7 @@ void TOutputCommands::Copy1Click() {
         }
     }
     if (!ok) {
-        ShowCommandError(QStringLiteral("Error in Copy:"), detail);
+        ShowCommandError(tr("Error in Copy:"), detail);
     }
 }
 
@@ -188,7 +190,7 @@ void TOutputCommands::Save1Click() {
     QFileDialog saveDialog(nullptr, QString(), SaveInitialFolder());
     saveDialog.setAcceptMode(QFileDialog::AcceptSave);
     saveDialog.setFileMode(QFileDialog::AnyFile);
-    saveDialog.setNameFilter(CsvFilter);
+    saveDialog.setNameFilter(tr(CsvFilter));
     saveDialog.setDefaultSuffix(CsvSuffix);
     // The command asks before it replaces a file, once the name has its
     // extension (the dialog may leave that to its caller).
@@ -215,9 +217,9 @@ void TOutputCommands::Save1Click() {
         if (!QFileInfo(fileName).isFile()) {
             break;
         }
-        const int answer = ShowMessageDialog(
-            fileName + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
-            mkConfirmation, mbYes | mbNo, 0, nullptr);
+        const int answer =
+            ShowMessageDialog(tr("%1 already exists.\r\nDo you want to replace it?").arg(fileName),
+                              mkConfirmation, mbYes | mbNo, 0, nullptr);
         if (answer == mrYes) {
             break;
         }
@@ -237,7 +239,7 @@ void TOutputCommands::Save1Click() {
         }
     }
     if (!ok) {
-        ShowCommandError(QStringLiteral("Error in Save:"), detail);
+        ShowCommandError(tr("Error in Save:"), detail);
     }
 }
 
@@ -245,8 +247,8 @@ void TOutputCommands::PreparePrinterWithoutPrinters() {
     // Said once; the PDF file stays the printer from then on.
     if (!FWarnedNoPrinter) {
         FWarnedNoPrinter = true;
-        ShowMessageDialog(QStringLiteral("No printer is installed.\r\n"
-                                         "You can still print to a PDF file."),
+        ShowMessageDialog(tr("No printer is installed.\r\n"
+                             "You can still print to a PDF file."),
                           mkWarning, mbOK, 0, nullptr);
     }
     Printer().setOutputFormat(QPrinter::PdfFormat);
@@ -254,7 +256,7 @@ void TOutputCommands::PreparePrinterWithoutPrinters() {
 
 bool TOutputCommands::RunPrintDialog(const QString& name) {
     QPrinter& printer = Printer();
-    printer.setDocName(PrintDocName);
+    printer.setDocName(tr(PrintDocName));
     if (!FEnv.PrinterInstalled()) {
         PreparePrinterWithoutPrinters();
     }
@@ -328,7 +330,7 @@ void TOutputCommands::File_PrintClick() {
     out.Close();
     busy.dismiss();
     FEnv.Waiting(false);
-    ShowCommandError(QStringLiteral("Error in Printing:"), detail);
+    ShowCommandError(tr("Error in Printing:"), detail);
 }
 
 void TOutputCommands::PrintPicture(

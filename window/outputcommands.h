@@ -7,6 +7,7 @@
 #include "clipboard.h"
 #include "pagetables.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -46,6 +47,8 @@ struct TOutputEnvironment {
 inline constexpr int OutputHelpContext = 306;
 
 class TOutputCommands {
+    Q_DECLARE_TR_FUNCTIONS(TOutputCommands)
+
 public:
     explicit TOutputCommands(TOutputEnvironment environment = {});
     ~TOutputCommands();

@@ -9,12 +9,15 @@
 
 #include "vocabulary.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <array>
 #include <cstddef>
 
 struct TPageRule {
     kv::TPageIndex Page;
-    const char* Caption;    // the tab's caption
+    const char* Caption;    // the tab's caption, in English (PageCaption translates it)
     const char* ObjectName; // the page's object name
     int HelpContext;        // the help topic of the page and of its controls
     // Shown only once a solution is stored: before, the tab refuses it and
@@ -28,38 +31,44 @@ struct TPageRule {
 };
 
 inline constexpr std::array<TPageRule, kv::PageCount> PageRules{{
-    {.Page = kv::piWelcome, .Caption = "Welcome", .ObjectName = "tabWelcome", .HelpContext = 200},
+    {.Page = kv::piWelcome,
+     .Caption = QT_TRANSLATE_NOOP("PageRules", "Welcome"),
+     .ObjectName = "tabWelcome",
+     .HelpContext = 200},
     {.Page = kv::piData,
-     .Caption = "Data",
+     .Caption = QT_TRANSLATE_NOOP("PageRules", "Data"),
      .ObjectName = "tabData",
      .HelpContext = 201,
      .HasTable = true},
     {.Page = kv::piTableau,
-     .Caption = "Tableau",
+     .Caption = QT_TRANSLATE_NOOP("PageRules", "Tableau"),
      .ObjectName = "tabTableau",
      .HelpContext = 202,
      .HasTable = true,
      .NeedsDataGrid = true},
-    {.Page = kv::piClosure, .Caption = "Closure", .ObjectName = "tabClosure", .HelpContext = 203},
+    {.Page = kv::piClosure,
+     .Caption = QT_TRANSLATE_NOOP("PageRules", "Closure"),
+     .ObjectName = "tabClosure",
+     .HelpContext = 203},
     {.Page = kv::piShocks,
-     .Caption = "Shocks",
+     .Caption = QT_TRANSLATE_NOOP("PageRules", "Shocks"),
      .ObjectName = "tabShocks",
      .HelpContext = 204,
      .NeedsDataGrid = true},
     {.Page = kv::piSolve,
-     .Caption = "Solve",
+     .Caption = QT_TRANSLATE_NOOP("PageRules", "Solve"),
      .ObjectName = "tabSolve",
      .HelpContext = 205,
      .NeedsDataGrid = true},
     {.Page = kv::piResults,
-     .Caption = "Results",
+     .Caption = QT_TRANSLATE_NOOP("PageRules", "Results"),
      .ObjectName = "tabResults",
      .HelpContext = 206,
      .NeedsSolution = true,
      .HasTable = true,
      .NeedsDataGrid = true},
     {.Page = kv::piUpdatedData,
-     .Caption = "Updated Data",
+     .Caption = QT_TRANSLATE_NOOP("PageRules", "Updated Data"),
      .ObjectName = "tabUpdatedData",
      .HelpContext = 207,
      .NeedsSolution = true,
@@ -70,6 +79,11 @@ inline constexpr std::array<TPageRule, kv::PageCount> PageRules{{
 // The row of page (0 to PageCount - 1).
 constexpr const TPageRule& PageRule(int page) {
     return PageRules[static_cast<std::size_t>(page)];
+}
+
+// The tab's caption of page in the program's language.
+inline QString PageCaption(int page) {
+    return QCoreApplication::translate("PageRules", PageRule(page).Caption);
 }
 
 constexpr bool PageRulesInOrder() {

@@ -16,6 +16,7 @@
 #include "grid.h"
 #include "helpcontext.h"
 #include "helpselector.h"
+#include "language.h"
 #include "model.h"
 #include "pagecontrol.h"
 #include "recovery.h"
@@ -54,12 +55,14 @@
 
 namespace {
 
-const char* const NegativeFlowWarning = "Warning: Editing caused negative values in Data Base\r\n"
-                                        "Please rectify immediately\r\n"
-                                        "Click Help button for further information\r\n"
-                                        "or OK button to return to Editing";
+const char* const NegativeFlowWarning =
+    QT_TRANSLATE_NOOP("TSDIAppForm", "Warning: Editing caused negative values in Data Base\r\n"
+                                     "Please rectify immediately\r\n"
+                                     "Click Help button for further information\r\n"
+                                     "or OK button to return to Editing");
 
-const char* const EditingComplete = " Editing complete? - click again to confirm ";
+const char* const EditingComplete =
+    QT_TRANSLATE_NOOP("TSDIAppForm", " Editing complete? - click again to confirm ");
 
 } // namespace
 
@@ -83,51 +86,50 @@ TWelcomePage::TWelcomePage(const TPageContext& context, QWidget* parent)
 
 QStringList TWelcomePage::WelcomeLines() {
     return {
-        QStringLiteral(
-            "WinVELMAR solves KV, a miniature computable general equilibrium model with two "
-            "commodities, each available from domestic production and from imports, two "
-            "industries, two primary factors (labour and capital), households and exports. The "
-            "KV model is described in Chapter 2 of the WinVELMAR book (the WinVELMAR project, "
-            "2026). [PDF available from Help menu]"),
+        tr("WinVELMAR solves KV, a miniature computable general equilibrium model with two "
+           "commodities, each available from domestic production and from imports, two "
+           "industries, two primary factors (labour and capital), households and exports. The "
+           "KV model is described in Chapter 2 of the WinVELMAR book (the WinVELMAR project, "
+           "2026). [PDF available from Help menu]"),
         QStringLiteral("  "),
-        QStringLiteral("You are on the first of eight \"pages\". Use the tab index below to switch "
-                       "pages. The pages are arranged in the order in which they are typically "
-                       "used:"),
+        tr("You are on the first of eight \"pages\". Use the tab index below to switch "
+           "pages. The pages are arranged in the order in which they are typically "
+           "used:"),
         QStringLiteral("  "),
-        QStringLiteral("The DATA page displays the input-output table which defines the initial "
-                       "equilibrium for the model. Although not usually necessary, you can modify "
-                       "this initial data."),
+        tr("The DATA page displays the input-output table which defines the initial "
+           "equilibrium for the model. Although not usually necessary, you can modify "
+           "this initial data."),
         QStringLiteral("  "),
-        QStringLiteral("The TABLEAU page shows coefficients for the percentage-change equations of "
-                       "the model. The coefficients are calculated from the flows shown on the "
-                       "DATA page."),
+        tr("The TABLEAU page shows coefficients for the percentage-change equations of "
+           "the model. The coefficients are calculated from the flows shown on the "
+           "DATA page."),
         QStringLiteral("  "),
-        QStringLiteral("The CLOSURE page shows lists of exogenous and endogenous variables. Modify "
-                       "the default closure by exchanging variables between these lists."),
+        tr("The CLOSURE page shows lists of exogenous and endogenous variables. Modify "
+           "the default closure by exchanging variables between these lists."),
         QStringLiteral("  "),
-        QStringLiteral("The SHOCKS page allows you to set percentage-change values for exogenous "
-                       "variables."),
+        tr("The SHOCKS page allows you to set percentage-change values for exogenous "
+           "variables."),
         QStringLiteral("  "),
-        QStringLiteral("The SOLVE page allows you to solve the model using one of several solution "
-                       "methods."),
+        tr("The SOLVE page allows you to solve the model using one of several solution "
+           "methods."),
         QStringLiteral("  "),
-        QStringLiteral("The RESULTS page shows results of simulations. You can store up to 6 sets "
-                       "of results. They may be printed, saved to file, or copied to the "
-                       "Clipboard."),
+        tr("The RESULTS page shows results of simulations. You can store up to 6 sets "
+           "of results. They may be printed, saved to file, or copied to the "
+           "Clipboard."),
         QStringLiteral("  "),
-        QStringLiteral("The UPDATED DATA page shows how the original input-output table would "
-                       "appear if updated using the results from the most recently computed "
-                       "solution."),
+        tr("The UPDATED DATA page shows how the original input-output table would "
+           "appear if updated using the results from the most recently computed "
+           "solution."),
         QStringLiteral(" "),
-        QStringLiteral("Use the Help menu item for further information, or press the F1 function "
-                       "key at any time."),
+        tr("Use the Help menu item for further information, or press the F1 function "
+           "key at any time."),
     };
 }
 
 // TSDIAppForm ------------------------------------------------------------------
 
 QString TSDIAppForm::CreditCaption() {
-    return QStringLiteral("WinVELMAR - written by the WinVELMAR project");
+    return tr("WinVELMAR - written by the WinVELMAR project");
 }
 
 TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(parent) {
@@ -142,7 +144,7 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
     layout->setSpacing(0);
     Notebook1 = new TPageControl(central);
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    Notebook1->setStatusTip(QStringLiteral(" Press F1 key for help"));
+    Notebook1->setStatusTip(tr(" Press F1 key for help"));
     StatusBar = new QLabel(central);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -180,8 +182,7 @@ TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(pa
     FPages = {tabWelcome, tabData,  tabTableau, tabClosure,
               tabShocks,  tabSolve, tabResults, tabUpdatedData};
     for (int i = 0; i < PageCount; ++i) {
-        Notebook1->addTab(FPages[static_cast<std::size_t>(i)],
-                          QString::fromLatin1(PageRule(i).Caption));
+        Notebook1->addTab(FPages[static_cast<std::size_t>(i)], PageCaption(i));
     }
     Notebook1->OnChanging = [this] {
         bool allow = false;
@@ -252,40 +253,40 @@ void TSDIAppForm::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
 
-    PrintMenu = bar->addMenu(QStringLiteral("&Print"));
+    PrintMenu = bar->addMenu(tr("&Print"));
     Print1 = PrintMenu->menuAction();
     Print1->setObjectName(QStringLiteral("Print1"));
-    Print1->setStatusTip(QStringLiteral("Print Current Screen"));
+    Print1->setStatusTip(tr("Print Current Screen"));
     PrintMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
-    PrintCurrentScreen1 = PrintMenu->addAction(QStringLiteral("&Print Current Screen"));
+    PrintCurrentScreen1 = PrintMenu->addAction(tr("&Print Current Screen"));
     PrintCurrentScreen1->setObjectName(QStringLiteral("PrintCurrentScreen1"));
-    PrintSetup = PrintMenu->addAction(QStringLiteral("Print &Setup"));
+    PrintSetup = PrintMenu->addAction(tr("Print &Setup"));
     PrintSetup->setObjectName(QStringLiteral("PrintSetup"));
 
-    Save1 = bar->addAction(QStringLiteral("&Save"));
+    Save1 = bar->addAction(tr("&Save"));
     Save1->setObjectName(QStringLiteral("Save1"));
-    Save1->setStatusTip(QStringLiteral("Save current screen to file"));
+    Save1->setStatusTip(tr("Save current screen to file"));
 
-    Copy1 = bar->addAction(QStringLiteral("&Copy"));
+    Copy1 = bar->addAction(tr("&Copy"));
     Copy1->setObjectName(QStringLiteral("Copy1"));
-    Copy1->setStatusTip(QStringLiteral("Copy current screen to clipboard"));
+    Copy1->setStatusTip(tr("Copy current screen to clipboard"));
 
-    HelpMenu = bar->addMenu(QStringLiteral("&Help"));
+    HelpMenu = bar->addMenu(tr("&Help"));
     Help1 = HelpMenu->menuAction();
     Help1->setObjectName(QStringLiteral("Help1"));
-    Help1->setStatusTip(QStringLiteral("See help file"));
+    Help1->setStatusTip(tr("See help file"));
     auto add = [this](const char* caption, const char* name) {
-        QAction* action = HelpMenu->addAction(QString::fromLatin1(caption));
+        QAction* action = HelpMenu->addAction(tr(caption));
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    Contents1 = add("&Contents", "Contents1");
-    CurrentScreen1 = add("Current &Screen", "CurrentScreen1");
-    PDFBookChapter1 = add("PDF Book Chapter", "PDFBookChapter1");
-    PDFEquations1 = add("PDF Equations", "PDFEquations1");
-    PDFVariables1 = add("PDF Variables", "PDFVariables1");
-    About1 = add("&About", "About1");
-    AboutQt1 = add("About &Qt", "AboutQt1");
+    Contents1 = add(QT_TR_NOOP("&Contents"), "Contents1");
+    CurrentScreen1 = add(QT_TR_NOOP("Current &Screen"), "CurrentScreen1");
+    PDFBookChapter1 = add(QT_TR_NOOP("PDF Book Chapter"), "PDFBookChapter1");
+    PDFEquations1 = add(QT_TR_NOOP("PDF Equations"), "PDFEquations1");
+    PDFVariables1 = add(QT_TR_NOOP("PDF Variables"), "PDFVariables1");
+    About1 = add(QT_TR_NOOP("&About"), "About1");
+    AboutQt1 = add(QT_TR_NOOP("About &Qt"), "AboutQt1");
     connect(Contents1, &QAction::triggered, this, &TSDIAppForm::HelpContentsClick);
     connect(CurrentScreen1, &QAction::triggered, this, &TSDIAppForm::CurrentScreen1Click);
     connect(PDFBookChapter1, &QAction::triggered, this, &TSDIAppForm::PDFBookChapter1Click);
@@ -295,9 +296,9 @@ void TSDIAppForm::buildMenu() {
     connect(AboutQt1, &QAction::triggered, this, &TSDIAppForm::AboutQt1Click);
 
     // "E&xit" on the menu bar is reached with Alt+X, its access key.
-    ExitItem = bar->addAction(QStringLiteral("E&xit"));
+    ExitItem = bar->addAction(tr("E&xit"));
     ExitItem->setObjectName(QStringLiteral("ExitItem"));
-    ExitItem->setStatusTip(QStringLiteral("Exit application"));
+    ExitItem->setStatusTip(tr("Exit application"));
     connect(ExitItem, &QAction::triggered, this, &TSDIAppForm::ExitItemClick);
 
     connect(PrintCurrentScreen1, &QAction::triggered, this, &TSDIAppForm::File_PrintClick);
@@ -316,26 +317,27 @@ void TSDIAppForm::buildMenu() {
 
 void TSDIAppForm::buildExperimentMenus() {
     QMenuBar* bar = menuBar();
-    ExperimentMenu = bar->addMenu(QStringLiteral("&Experiment"));
+    ExperimentMenu = bar->addMenu(tr("&Experiment"));
     ExperimentMenu->setObjectName(QStringLiteral("ExperimentMenu"));
-    ExperimentMenu->menuAction()->setStatusTip(QStringLiteral("Open, save and start experiments"));
+    ExperimentMenu->menuAction()->setStatusTip(tr("Open, save and start experiments"));
     auto add = [](QMenu* menu, const char* caption, const char* name, const char* tip) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        QAction* action = menu->addAction(tr(caption));
         action->setObjectName(QString::fromLatin1(name));
-        action->setStatusTip(QString::fromLatin1(tip));
+        action->setStatusTip(tr(tip));
         return action;
     };
-    NewExperiment1 = add(ExperimentMenu, "&New", "NewExperiment1",
-                         "Start again from the default database, closure and shocks");
-    OpenExperiment1 = add(ExperimentMenu, "&Open...", "OpenExperiment1", "Open an experiment file");
+    NewExperiment1 = add(ExperimentMenu, QT_TR_NOOP("&New"), "NewExperiment1",
+                         QT_TR_NOOP("Start again from the default database, closure and shocks"));
+    OpenExperiment1 = add(ExperimentMenu, QT_TR_NOOP("&Open..."), "OpenExperiment1",
+                          QT_TR_NOOP("Open an experiment file"));
     OpenExperiment1->setShortcut(QKeySequence::Open);
-    SaveExperiment1 = add(ExperimentMenu, "&Save", "SaveExperiment1",
-                          "Save the experiment with its solutions to its file");
+    SaveExperiment1 = add(ExperimentMenu, QT_TR_NOOP("&Save"), "SaveExperiment1",
+                          QT_TR_NOOP("Save the experiment with its solutions to its file"));
     SaveExperiment1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveExperimentAs1 = add(ExperimentMenu, "Save &As...", "SaveExperimentAs1",
-                            "Save the experiment to a new file");
+    SaveExperimentAs1 = add(ExperimentMenu, QT_TR_NOOP("Save &As..."), "SaveExperimentAs1",
+                            QT_TR_NOOP("Save the experiment to a new file"));
     ExperimentMenu->addSeparator();
-    RecentMenu = ExperimentMenu->addMenu(QStringLiteral("&Recent Files"));
+    RecentMenu = ExperimentMenu->addMenu(tr("&Recent Files"));
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     connect(NewExperiment1, &QAction::triggered, FFiles, &TExperimentFiles::New);
     connect(OpenExperiment1, &QAction::triggered, FFiles, &TExperimentFiles::Open);
@@ -344,11 +346,12 @@ void TSDIAppForm::buildExperimentMenus() {
     connect(FFiles, &TExperimentFiles::RecentFilesChanged, this, &TSDIAppForm::fillRecentMenu);
     fillRecentMenu();
 
-    EditMenu = bar->addMenu(QStringLiteral("E&dit"));
+    EditMenu = bar->addMenu(tr("E&dit"));
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    Undo1 = add(EditMenu, "&Undo", "Undo1", "Take back the last change");
+    Undo1 = add(EditMenu, QT_TR_NOOP("&Undo"), "Undo1", QT_TR_NOOP("Take back the last change"));
     Undo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    Redo1 = add(EditMenu, "&Redo", "Redo1", "Make the change taken back again");
+    Redo1 =
+        add(EditMenu, QT_TR_NOOP("&Redo"), "Redo1", QT_TR_NOOP("Make the change taken back again"));
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(Undo1, &QAction::triggered, this, &TSDIAppForm::Undo1Click);
@@ -357,11 +360,9 @@ void TSDIAppForm::buildExperimentMenus() {
     const QUndoStack* stack = FDoc->UndoStack();
     auto updateItems = [this, stack] {
         Undo1->setEnabled(stack->canUndo());
-        Undo1->setText(stack->canUndo() ? QStringLiteral("&Undo ") + stack->undoText()
-                                        : QStringLiteral("&Undo"));
+        Undo1->setText(stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
         Redo1->setEnabled(stack->canRedo());
-        Redo1->setText(stack->canRedo() ? QStringLiteral("&Redo ") + stack->redoText()
-                                        : QStringLiteral("&Redo"));
+        Redo1->setText(stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
     };
     connect(stack, &QUndoStack::indexChanged, this, updateItems);
     connect(stack, &QUndoStack::cleanChanged, this, updateItems);
@@ -484,7 +485,9 @@ bool TSDIAppForm::OfferRecovery() {
     const int count = static_cast<int>(orphans.size());
     for (int i = 0; i < count; ++i) {
         const TRecovery::TOrphan& orphan = orphans[static_cast<std::size_t>(i)];
-        const QString kept = QLocale().toString(orphan.Written, QLocale::ShortFormat);
+        // The date as the program's language writes it ("13/12/26 15:44").
+        const QLocale locale = ProgramLanguage().isEmpty() ? QLocale() : QLocale(ProgramLanguage());
+        const QString kept = locale.toString(orphan.Written, QLocale::ShortFormat);
         // Read first, so that the question names the experiment's file.
         kv::TExperimentFile file;
         std::string error;
@@ -595,7 +598,11 @@ void TSDIAppForm::FormCreate() {
     StatusBar->setFont(statusFont);
     // 10. Size and centre: never larger than the screen's work area, with
     // the frame the desktop is expected to give the window (checked again
-    // once it has one).
+    // once it has one). The window is wide enough for every tab's caption
+    // too, where a language's words are longer than English's.
+    const int tabsWidth = Notebook1->Tabs()->sizeHint().width() +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    FContext.Metrics.WindowWidth = std::max(m.WindowWidth, tabsWidth);
     resize(m.WindowWidth, m.WindowHeight);
     if (screen) {
         fitToScreen(ExpectedFrameWidths());
@@ -731,14 +738,14 @@ void TSDIAppForm::Notebook1Changing(bool& allow) {
     allow = false;
     const int current = Notebook1->currentIndex();
     if (current == piData && NegativeDataFlag()) {
-        ShowMessageDialog(QString::fromLatin1(NegativeFlowWarning), mkError, mbOK | mbHelp, 301);
-        SetStatusText(QStringLiteral(" Fix negative flow before proceeding"));
+        ShowMessageDialog(tr(NegativeFlowWarning), mkError, mbOK | mbHelp, 301);
+        SetStatusText(tr(" Fix negative flow before proceeding"));
         return;
     }
     if (TPage* page = CurrentPage(); page && page->IsEditing()) {
         // The first attempt ends the edit and stays; the next one leaves.
         Beep();
-        SetStatusText(QString::fromLatin1(EditingComplete));
+        SetStatusText(tr(EditingComplete));
         Beep();
         page->EndEdit();
         return;
@@ -761,7 +768,7 @@ void TSDIAppForm::Notebook1Change() {
     const int page = Notebook1->currentIndex();
     if (Experiment().Solutions.Count < 1 && PageRule(page).NeedsSolution) {
         Beep();
-        SetStatusText(QStringLiteral(" You must solve the model before seeing that page"));
+        SetStatusText(tr(" You must solve the model before seeing that page"));
         Beep();
         Notebook1->SetActivePage(Notebook1->Tag);
         return;
@@ -793,7 +800,7 @@ void TSDIAppForm::updateOutputMenus(int page) {
 
 void TSDIAppForm::Waiting(bool on) {
     if (on) {
-        SetStatusText(QStringLiteral("  WORKING - PLEASE WAIT A MOMENT.... "));
+        SetStatusText(tr("  WORKING - PLEASE WAIT A MOMENT.... "));
         if (!FBusyCursor) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             FBusyCursor = true;

@@ -205,6 +205,10 @@ void TSensitivityChart::changeEvent(QEvent* event) {
 
 // The window ---------------------------------------------------------------
 
+QString TSensitivityWindow::SolvesText(int solves) {
+    return solves == 1 ? tr("1 solve") : tr("%n solves", nullptr, solves);
+}
+
 QString TSensitivityWindow::SummaryText(const kv::TSensitivityResult& result,
                                         const kv::TSensitivitySettings& settings) {
     const QString rule =
@@ -214,13 +218,20 @@ QString TSensitivityWindow::SummaryText(const kv::TSensitivityResult& result,
     const QString distribution = settings.Distribution == kv::TDistribution::Triangular
                                      ? tr("triangular distribution")
                                      : tr("uniform distribution");
-    QString text = tr("%1 over %2 inputs varying %3 (%4), %5: %6 solves, %7 failed.")
-                       .arg(rule)
-                       .arg(result.Inputs)
-                       .arg(settings.Together ? tr("together") : tr("independently"), distribution,
-                            kv::TranslatedWord(kv::MethodCaption(settings.Method)))
-                       .arg(result.Solves)
-                       .arg(result.Failed);
+    const QString varying = settings.Together ? tr("together") : tr("independently");
+    const QString inputs = result.Inputs == 1
+                               ? tr("1 input varying %1").arg(varying)
+                               : tr("%n inputs varying %1", nullptr, result.Inputs).arg(varying);
+    QString text =
+        tr("%1 over %2 (%3), %4: %5, %6 failed.")
+            .arg(rule, inputs, distribution, kv::TranslatedWord(kv::MethodCaption(settings.Method)),
+                 SolvesText(result.Solves))
+            .arg(result.Failed);
+    // A sentence, also where the rule's name is written in lower case
+    // ("regla de Stroud").
+    if (!text.isEmpty()) {
+        text[0] = text[0].toUpper();
+    }
     if (result.Failed > 0) {
         const char* const kinds[kv::PointFailureKinds] = {
             nullptr,
@@ -248,6 +259,11 @@ TSensitivityWindow::TSensitivityWindow(const kv::TSensitivityResult& result,
     : TTableDialog(kv::SensitivityTable(result), SensitivityHelpContext, output, context, parent),
       FResult(result) {
     setObjectName(QStringLiteral("SensitivityWindow"));
+    // The print title ("sensitivity, ...") stays the table's; the window's
+    // title begins as a title does.
+    setWindowTitle(tr("Sensitivity, %1: %2, %3 failed")
+                       .arg(kv::SensitivityRuleName(result.Rule), SolvesText(result.Solves))
+                       .arg(result.Failed));
     Grid()->setAccessibleName(tr("Sensitivity of the results"));
     Grid()->setAccessibleDescription(
         tr("Each variable's point result, mean, standard deviation and 95% intervals"));

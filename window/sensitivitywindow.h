@@ -73,6 +73,8 @@ public:
     QLabel* Summary() const { return FSummary; }
     TSensitivityChart* ErrorBarChart() const { return FChart; }
 
+    // "6 solves", "1 solve".
+    static QString SolvesText(int solves);
     // What was done and found, in a sentence or two: the rule, the inputs,
     // the distribution, the method, the solves and the failed ones.
     static QString SummaryText(const kv::TSensitivityResult& result,

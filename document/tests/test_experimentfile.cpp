@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,16 @@ std::string Garbage() {
     return text;
 }
 
+// Whether text says something in words of the program (a marked text), not
+// only the file's own texts and numbers.
+bool HasMarkedText(const kv::TText& text) {
+    if (text.Kind() == kv::TText::TKind::Marked && !text.Source().empty()) {
+        return true;
+    }
+    const auto& args = text.Args();
+    return std::any_of(args.begin(), args.end(), HasMarkedText);
+}
+
 class Hostile : public ExperimentFile, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(Hostile, IsRefusedWithItsPlaceAndReasonAndChangesNothing) {
@@ -160,6 +171,12 @@ TEST_P(Hostile, IsRefusedWithItsPlaceAndReasonAndChangesNothing) {
     std::size_t bad = 0;
     EXPECT_TRUE(kv::ValidUtf8(error, bad)) << error;
     EXPECT_FALSE(kv::HasControlCharacter(error)) << error;
+    // The same reason as a text of the model, which the window says in the
+    // student's language: in English, the message itself.
+    kv::TText reason;
+    EXPECT_FALSE(kv::ExperimentFromJson(GetParam().text, file, reason));
+    EXPECT_EQ(reason.English(), error);
+    EXPECT_TRUE(HasMarkedText(reason)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,11 +14,15 @@
 #include "divisors.h"
 #include "equationsdialog.h"
 #include "experiment.h"
+#include "experimentfiles.h"
 #include "helpselector.h"
 #include "language.h"
 #include "modeltext.h"
 #include "numericeditor.h"
+#include "pagecontrol.h"
 #include "pagetables.h"
+#include "sdiappform.h"
+#include "sensitivitywindow.h"
 #include "workarea.h"
 
 #include <QAccessible>
@@ -27,6 +31,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -70,6 +77,21 @@ void VerifyWhole(QWidget& box) {
         if (auto* button = qobject_cast<QPushButton*>(w)) {
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
         }
+    }
+}
+
+// Each access key (the letter after the '&') at most once among actions.
+void VerifyAccessKeys(const QList<QAction*>& actions) {
+    QSet<QChar> seen;
+    for (const QAction* action : actions) {
+        const QString text = action->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (action->isSeparator() || at < 0 || at + 1 >= text.size()) {
+            continue;
+        }
+        const QChar key = text[at + 1].toLower();
+        QVERIFY2(!seen.contains(key), qPrintable(text));
+        seen.insert(key);
     }
 }
 
@@ -389,6 +411,114 @@ private slots:
         QCOMPARE(f.Results()->ResultsPanel()->text(),
                  QStringLiteral("Resultados - Haga clic en los encabezados de columna para mover "
                                 "o borrar "));
+    }
+
+    // The main window: its menus (each access key once in the menu bar and in
+    // each menu), tabs, welcome page, title and the reason a file is refused
+    // for, in Spanish, and exactly as before in English.
+    void mainWindow_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("menus");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QString>("welcome");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("English")
+            << QString() << QStringList{"&Print", "&Save",       "&Copy", "&Help",
+                                        "E&xit",  "&Experiment", "E&dit", "Exe&rcise"}
+            << QStringList{"Welcome", "Data",  "Tableau", "Closure",
+                           "Shocks",  "Solve", "Results", "Updated Data"}
+            << "WinVELMAR solves KV, a miniature "
+            << "WinVELMAR - written by the WinVELMAR project"
+            << "The file \"%1\" cannot be opened:\r\ncolour: unknown field\r\nThe open "
+               "experiment is unchanged.";
+        QTest::newRow("Spanish")
+            << "es" << QStringList{"&Imprimir", "&Guardar",     "&Copiar",  "&Ayuda",
+                                   "&Salir",    "E&xperimento", "&Edición", "E&jercicio"}
+            << QStringList{"Bienvenida", "Datos",    "Coeficientes", "Cierre",
+                           "Choques",    "Resolver", "Resultados",   "Datos actualizados"}
+            << "WinVELMAR resuelve KV, un modelo "
+            << "WinVELMAR - escrito por el proyecto WinVELMAR"
+            << "No se puede abrir el archivo \"%1\":\r\ncolour: campo desconocido\r\nEl "
+               "experimento abierto no ha cambiado.";
+    }
+    void mainWindow() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, menus);
+        QFETCH(QStringList, tabs);
+        QFETCH(QString, welcome);
+        QFETCH(QString, title);
+        QFETCH(QString, refused);
+        InstallTranslation(language, Translations);
+        TPagesFixture f;
+        QStringList bar;
+        for (QAction* action : f.Form->menuBar()->actions()) {
+            bar << action->text();
+            if (action->menu()) {
+                VerifyAccessKeys(action->menu()->actions());
+            }
+        }
+        QCOMPARE(bar, menus);
+        VerifyAccessKeys(f.Form->menuBar()->actions());
+        VerifyAccessKeys(f.Form->RecentMenu->actions());
+        QStringList shown;
+        for (int i = 0; i < f.Form->Notebook1->count(); ++i) {
+            shown << f.Form->Notebook1->tabText(i);
+        }
+        QCOMPARE(shown, tabs);
+        // Every tab shows its whole caption where the screen is wide enough
+        // (ctest runs this also on a laptop's screen).
+        const QTabBar* tabBar = f.Form->Notebook1->Tabs();
+        if (f.Form->screen()->availableGeometry().width() >= tabBar->sizeHint().width() + 20) {
+            QVERIFY2(tabBar->width() >= tabBar->sizeHint().width(),
+                     qPrintable(QString::number(tabBar->width())));
+        }
+        QVERIFY(f.Form->WelcomeMemo->toPlainText().startsWith(welcome));
+        QCOMPARE(f.Form->windowTitle(), title);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bad.kvx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "WinVELMAR experiment", "version": 1, "colour": 1})");
+        file.close();
+        f.Dialogs.clear();
+        QVERIFY(!f.Form->Files().OpenFile(path));
+        QCOMPARE(f.Dialogs.size(), 1);
+        QCOMPARE(f.Dialogs[0].Text, refused.arg(path));
+    }
+
+    // The sensitivity window's summary counts in the language's plural forms.
+    void sensitivitySummary_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<int>("solves");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("one") << QString() << 1 << 2
+                             << "Stroud's rule over 1 input varying independently (uniform "
+                                "distribution), Johansen (1-step): 2 solves, 0 failed.";
+        QTest::newRow("three") << QString() << 3 << 1
+                               << "Stroud's rule over 3 inputs varying independently (uniform "
+                                  "distribution), Johansen (1-step): 1 solve, 0 failed.";
+        QTest::newRow("uno") << "es" << 1 << 2
+                             << "Regla de Stroud sobre 1 dato que varía independientemente "
+                                "(distribución uniforme), Johansen (1 paso): 2 resoluciones, 0 "
+                                "fallidas.";
+        QTest::newRow("tres") << "es" << 3 << 1
+                              << "Regla de Stroud sobre 3 datos que varían independientemente "
+                                 "(distribución uniforme), Johansen (1 paso): 1 resolución, 0 "
+                                 "fallidas.";
+    }
+    void sensitivitySummary() {
+        QFETCH(QString, language);
+        QFETCH(int, inputs);
+        QFETCH(int, solves);
+        QFETCH(QString, summary);
+        InstallTranslation(language, Translations);
+        kv::TSensitivityResult result;
+        result.Inputs = inputs;
+        result.Solves = solves;
+        QCOMPARE(TSensitivityWindow::SummaryText(result, kv::TSensitivitySettings()), summary);
     }
 
     // The help window and its topics in Spanish; English without a Spanish

@@ -28,6 +28,7 @@ struct TSeen {
     bool Shown = false;
     QList<QStringList> Cells;
     QString Summary;
+    QString Title;
     std::vector<kv::TErrorBar> Bars;
     std::vector<kv::TErrorBar> ChebyshevBars;
     QString IntervalName; // as a screen reader says the interval box
@@ -77,6 +78,7 @@ class TestSensitivity : public QObject {
             seen.Shown = true;
             seen.Cells = GridCells(*window->Grid());
             seen.Summary = window->Summary()->text();
+            seen.Title = window->windowTitle();
             seen.Result = window->Result();
             TSensitivityChart* chart = window->ErrorBarChart();
             seen.Bars = chart->Bars();
@@ -139,6 +141,8 @@ private slots:
                                                         "independently (uniform distribution), "
                                                         "Johansen (1-step): 6 solves, 0 failed.")),
                  qPrintable(seen.Summary));
+        // The window's title begins as a title does; the printout keeps its own.
+        QCOMPARE(seen.Title, QStringLiteral("Sensitivity, Stroud's rule: 6 solves, 0 failed"));
         kv::TExperiment centre = f.E();
         QVERIFY(centre.Solve(1).success);
         QCOMPARE(seen.Cells.size(), kv::NumVars + 1);
