@@ -1,11 +1,22 @@
 // Every text of every grid page readable on its background in a light and in
 // a dark desktop palette: a contrast ratio of at least 4.5 to 1, computed
 // here from the colours the grids draw (cells, headings, the active cell, red
-// negatives, the editor and its error state).
+// negatives, the editor and its error state). And the focus shown on every
+// kind of control, in whatever style, by a frame that stands out 3 to 1.
+#include "focusstyle.h"
 #include "pagesfixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -48,6 +59,43 @@ QPalette darkPalette() {
     p.setColor(QPalette::ToolTipBase, window);
     p.setColor(QPalette::ToolTipText, text);
     return p;
+}
+
+// What the focus adds to a picture of a control: the pixels within area that
+// change to a colour of at least 3:1 against background, the colour around
+// them. Empty when they frame a rectangle (each side at least 80 % covered),
+// else what is missing.
+QString focusFrameFault(const QImage& before, const QImage& after, const QRect& area,
+                        const QColor& background) {
+    QRect box;
+    const auto strong = [&](int x, int y) {
+        return before.pixel(x, y) != after.pixel(x, y) &&
+               contrast(background, after.pixelColor(x, y)) >= 3.0;
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (strong(x, y)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (box.width() < 8 || box.height() < 8) {
+        return QStringLiteral("no frame of 3:1 (changed %1x%2)").arg(box.width()).arg(box.height());
+    }
+    const auto covered = [&](QPoint from, QPoint step, int length) {
+        int n = 0;
+        for (int k = 0; k < length; ++k) {
+            n += strong(from.x() + k * step.x(), from.y() + k * step.y()) ? 1 : 0;
+        }
+        return n >= length * 8 / 10;
+    };
+    if (!covered(box.topLeft(), {1, 0}, box.width()) ||
+        !covered(box.bottomLeft(), {1, 0}, box.width()) ||
+        !covered(box.topLeft(), {0, 1}, box.height()) ||
+        !covered(box.topRight(), {0, 1}, box.height())) {
+        return QStringLiteral("the change is not a frame");
+    }
+    return {};
 }
 
 struct TCheck {
@@ -158,6 +206,154 @@ private slots:
         const TCellColours value = f.DataGrid()->CellColours(1, 1);
         QCOMPARE(value.Text.hslHue(), 120);
         QVERIFY(value.Text.lightness() > value.Background.lightness());
+    }
+
+    // Each kind of control, focused and not, in each style and palette: the
+    // focus adds a frame of 3:1 against what it covers (for a list, around its
+    // current item; for the tab bar, around the current tab, which is also
+    // underlined whether focused or not).
+    void focusFrameOnEveryKindOfControl_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("dark");
+        for (const QString& style : QStyleFactory::keys()) {
+            QTest::newRow(qPrintable(style + " light")) << style << false;
+            QTest::newRow(qPrintable(style + " dark")) << style << true;
+        }
+    }
+    void focusFrameOnEveryKindOfControl() {
+        QFETCH(QString, style);
+        QFETCH(bool, dark);
+        const auto* focusStyle = qobject_cast<QProxyStyle*>(QApplication::style());
+        const QString saved =
+            (focusStyle ? focusStyle->baseStyle() : QApplication::style())->name();
+        QApplication::setStyle(style);
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        {
+            TPagesFixture f;
+            auto* installed = qobject_cast<TFocusStyle*>(QApplication::style());
+            QVERIFY(installed);
+            QCOMPARE(installed->baseStyle()->name(), style.toLower());
+            f.Form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+            // Controls of the kinds the pages do not have, in a window of their own.
+            QWidget others;
+            auto* layout = new QVBoxLayout(&others);
+            auto* check = new QCheckBox(QStringLiteral("Lock the closure"));
+            auto* combo = new QComboBox;
+            combo->addItems({QStringLiteral("Results"), QStringLiteral("Contributions")});
+            auto* tool = new QToolButton;
+            tool->setText(QStringLiteral("Contents"));
+            tool->setFocusPolicy(Qt::StrongFocus);
+            auto* browser = new QTextBrowser;
+            browser->setText(QStringLiteral("Help text"));
+            auto* tree = new QTreeWidget;
+            tree->setHeaderHidden(true);
+            for (const char* topic : {"Data", "Tableau", "Closure"}) {
+                tree->addTopLevelItem(new QTreeWidgetItem({QString::fromLatin1(topic)}));
+            }
+            tree->setCurrentItem(tree->topLevelItem(1));
+            for (QWidget* w : std::initializer_list<QWidget*>{check, combo, tool, browser, tree}) {
+                layout->addWidget(w);
+            }
+            others.show();
+            others.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&others));
+
+            QListWidget* list = f.Closure()->EndoListBox();
+            struct TCase {
+                QString Name;
+                QWidget* Control;
+                std::function<QRect()> Area; // where the frame is, in the control
+                bool Item = false;           // the frame around a selected item
+            };
+            const auto whole = [](QWidget* w) { return [w] { return w->rect(); }; };
+            QTabBar* tabs = f.Form->Notebook1->tabBar();
+            const std::vector<TCase> cases = {
+                {"push button", f.Closure()->SwapButton(), whole(f.Closure()->SwapButton())},
+                {"list's current item", list,
+                 [list] {
+                     return list->visualItemRect(list->currentItem())
+                         .translated(list->viewport()->pos());
+                 },
+                 true},
+                {"radio button", f.Solve()->SolveRadio(2), whole(f.Solve()->SolveRadio(2))},
+                {"line edit", f.Solve()->SolNameEditBox(), whole(f.Solve()->SolNameEditBox())},
+                {"tab", tabs, [tabs] { return tabs->tabRect(tabs->currentIndex()); }},
+                {"check box", check, whole(check)},
+                {"combo box", combo, whole(combo)},
+                {"tool button", tool, whole(tool)},
+                {"text browser", browser, whole(browser)},
+                {"tree's current item", tree,
+                 [tree] {
+                     return tree->visualItemRect(tree->currentItem())
+                         .translated(tree->viewport()->pos());
+                 },
+                 true},
+            };
+            QStringList faults;
+            for (const TCase& c : cases) {
+                QWidget* w = c.Control;
+                if (w->window() == f.Form.get()) {
+                    for (QWidget* page = w; page; page = page->parentWidget()) {
+                        if (f.Form->Notebook1->indexOf(page) >= 0) {
+                            QVERIFY(f.GoTo(f.Form->Notebook1->indexOf(page)));
+                        }
+                    }
+                    f.Form->activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+                } else {
+                    others.activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(&others));
+                }
+                if (w == list) {
+                    list->setCurrentRow(3);
+                }
+                QWidget* elsewhere = w->window() == &others ? static_cast<QWidget*>(tool)
+                                                            : f.Closure()->ExplainButton();
+                if (w == tool) {
+                    elsewhere = check;
+                }
+                elsewhere->setFocus(Qt::TabFocusReason);
+                QVERIFY(!w->hasFocus());
+                const QImage before = w->grab().toImage();
+                w->setFocus(Qt::TabFocusReason);
+                QVERIFY2(w->hasFocus(), qPrintable(c.Name));
+                const QImage after = w->grab().toImage();
+                const QString fault = focusFrameFault(
+                    before, after, c.Area().intersected(w->rect()),
+                    w->palette().color(c.Item ? QPalette::Highlight : QPalette::Window));
+                if (!fault.isEmpty()) {
+                    faults << c.Name + QStringLiteral(": ") + fault;
+                }
+            }
+            // The current tab is underlined in the text colour, focused or not.
+            f.Form->WelcomeMemo->setFocus();
+            const QImage bar = tabs->grab().toImage();
+            const QColor text = tabs->palette().color(QPalette::WindowText);
+            // Inside the tab's outline.
+            const auto longestRun = [&bar, &text](QRect tab) {
+                tab.adjust(3, 3, -3, -3);
+                int longest = 0;
+                for (int y = tab.top(); y <= tab.bottom(); ++y) {
+                    int run = 0;
+                    for (int x = tab.left(); x <= tab.right(); ++x) {
+                        run = bar.pixelColor(x, y) == text ? run + 1 : 0;
+                        longest = std::max(longest, run);
+                    }
+                }
+                return longest;
+            };
+            for (int k = 0; k < tabs->count(); ++k) {
+                const QRect tab = tabs->tabRect(k);
+                if (k == tabs->currentIndex()) {
+                    QVERIFY2(longestRun(tab) >= tab.width() / 3, qPrintable(tabs->tabText(k)));
+                } else {
+                    QVERIFY2(longestRun(tab) < tab.width() / 3, qPrintable(tabs->tabText(k)));
+                }
+            }
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        }
+        QApplication::setStyle(saved);
     }
 
 private:
