@@ -131,6 +131,16 @@ THelpBrowser::THelpBrowser(QHelpEngineCore* engine, QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &THelpBrowser::followLink);
+    // The topics are written for a light page (dark blue headings, pale
+    // table headings): the page stays light in a dark desktop palette too.
+    QPalette page = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        page.setColor(group, QPalette::Base, Qt::white);
+        page.setColor(group, QPalette::Text, Qt::black);
+        page.setColor(group, QPalette::Link, QColor(0x0b, 0x50, 0xb0));
+        page.setColor(group, QPalette::LinkVisited, QColor(0x55, 0x1a, 0x8b));
+    }
+    setPalette(page);
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name) {

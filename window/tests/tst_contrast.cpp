@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -177,6 +178,92 @@ private slots:
                            p.color(group, QPalette::Highlight)});
         }
         QVERIFY(checks.size() > 2000);
+        for (const TCheck& check : checks) {
+            const double ratio = contrast(check.Text, check.Background);
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QString("%1: %2 on %3, %4:1")
+                                    .arg(check.Where, check.Text.name(), check.Background.name())
+                                    .arg(ratio, 0, 'f', 2)));
+        }
+    }
+
+    // The palette's other texts as the program leaves it (selected, links,
+    // the hint of an empty box, tooltips), the status line, and the help
+    // window's page with the colours of its style sheet.
+    void paletteStatusLineAndHelpTexts_data() { everyCellStyleOfEveryPage_data(); }
+    void paletteStatusLineAndHelpTexts() {
+        QFETCH(bool, dark);
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        TPagesFixture f;
+        QList<TCheck> checks;
+        // A colour as the screen shows it on background (a half transparent
+        // hint blended).
+        const auto shown = [](const QColor& c, const QColor& background) {
+            const double a = c.alphaF();
+            return QColor::fromRgbF(float(a * c.redF() + (1 - a) * background.redF()),
+                                    float(a * c.greenF() + (1 - a) * background.greenF()),
+                                    float(a * c.blueF() + (1 - a) * background.blueF()));
+        };
+        const auto add = [&](const QString& where, const QPalette& p, QPalette::ColorGroup group,
+                             QPalette::ColorRole text, QPalette::ColorRole background) {
+            const QColor back = p.color(group, background);
+            checks.append({where, shown(p.color(group, text), back), back});
+        };
+        const QPalette app = QApplication::palette();
+        const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::Text, QPalette::Base},
+            {QPalette::Text, QPalette::AlternateBase},
+            {QPalette::ButtonText, QPalette::Button},
+            {QPalette::HighlightedText, QPalette::Highlight},
+            {QPalette::ToolTipText, QPalette::ToolTipBase},
+            {QPalette::PlaceholderText, QPalette::Base},
+            {QPalette::Link, QPalette::Base},
+            {QPalette::LinkVisited, QPalette::Base}};
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (const auto& [text, background] : pairs) {
+                add(QStringLiteral("palette %1 %2 on %3")
+                        .arg(int(group))
+                        .arg(int(text))
+                        .arg(int(background)),
+                    app, group, text, background);
+            }
+            add(QStringLiteral("status line"), f.Form->StatusBar->palette(), group,
+                f.Form->StatusBar->foregroundRole(), f.Form->StatusBar->backgroundRole());
+        }
+        // The help page: its texts and links, the style sheet's coloured
+        // texts on the page and the page's text on its coloured backgrounds.
+        HelpSelector::SetTopicHook({});
+        f.Form->Contents1->trigger();
+        QVERIFY(HelpSelector::HelpWindow());
+        auto* browser =
+            HelpSelector::HelpWindow()->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
+        QVERIFY(browser);
+        const QPalette page = browser->palette();
+        for (const QPalette::ColorRole text :
+             {QPalette::Text, QPalette::Link, QPalette::LinkVisited}) {
+            add(QStringLiteral("help page %1").arg(int(text)), page, QPalette::Active, text,
+                QPalette::Base);
+        }
+        QFile css(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../docs/help/help.css"));
+        QVERIFY(css.open(QIODevice::ReadOnly));
+        const QString sheet = QString::fromUtf8(css.readAll());
+        const QRegularExpression colour(
+            QStringLiteral("(background-)?color:\\s*(#[0-9a-fA-F]{6})"));
+        int coloured = 0;
+        for (auto it = colour.globalMatch(sheet); it.hasNext(); ++coloured) {
+            const QRegularExpressionMatch m = it.next();
+            const QColor c(m.captured(2));
+            if (m.captured(1).isEmpty()) {
+                checks.append(
+                    {QStringLiteral("help text ") + m.captured(2), c, page.color(QPalette::Base)});
+            } else {
+                checks.append({QStringLiteral("help text on ") + m.captured(2),
+                               page.color(QPalette::Text), c});
+            }
+        }
+        QVERIFY(coloured >= 4);
+        HelpSelector::CloseAll();
         for (const TCheck& check : checks) {
             const double ratio = contrast(check.Text, check.Background);
             QVERIFY2(ratio >= 4.5,
