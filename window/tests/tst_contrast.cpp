@@ -105,6 +105,20 @@ struct TCheck {
     QColor Background;
 };
 
+// The first check whose text reads below 4.5:1 on its background; empty when
+// none does.
+QString unreadable(const QList<TCheck>& checks) {
+    for (const TCheck& check : checks) {
+        const double ratio = contrast(check.Text, check.Background);
+        if (ratio < 4.5) {
+            return QString("%1: %2 on %3, %4:1")
+                .arg(check.Where, check.Text.name(), check.Background.name())
+                .arg(ratio, 0, 'f', 2);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestContrast : public QObject {
@@ -178,13 +192,8 @@ private slots:
                            p.color(group, QPalette::Highlight)});
         }
         QVERIFY(checks.size() > 2000);
-        for (const TCheck& check : checks) {
-            const double ratio = contrast(check.Text, check.Background);
-            QVERIFY2(ratio >= 4.5,
-                     qPrintable(QString("%1: %2 on %3, %4:1")
-                                    .arg(check.Where, check.Text.name(), check.Background.name())
-                                    .arg(ratio, 0, 'f', 2)));
-        }
+        const QString fault = unreadable(checks);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The palette's other texts as the program leaves it (selected, links,
@@ -264,13 +273,8 @@ private slots:
         }
         QVERIFY(coloured >= 4);
         HelpSelector::CloseAll();
-        for (const TCheck& check : checks) {
-            const double ratio = contrast(check.Text, check.Background);
-            QVERIFY2(ratio >= 4.5,
-                     qPrintable(QString("%1: %2 on %3, %4:1")
-                                    .arg(check.Where, check.Text.name(), check.Background.name())
-                                    .arg(ratio, 0, 'f', 2)));
-        }
+        const QString fault = unreadable(checks);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // In the dark palette the fixed colours keep their hues: the Shocks
