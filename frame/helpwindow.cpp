@@ -131,6 +131,16 @@ THelpBrowser::THelpBrowser(QHelpEngineCore* engine, QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &THelpBrowser::followLink);
+    // The topics are written for a light page (dark blue headings, pale
+    // table headings): the page stays light in a dark desktop palette too.
+    QPalette page = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        page.setColor(group, QPalette::Base, Qt::white);
+        page.setColor(group, QPalette::Text, Qt::black);
+        page.setColor(group, QPalette::Link, QColor(0x0b, 0x50, 0xb0));
+        page.setColor(group, QPalette::LinkVisited, QColor(0x55, 0x1a, 0x8b));
+    }
+    setPalette(page);
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
@@ -171,6 +181,7 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
 
     FBrowser = new THelpBrowser(FEngine, this);
     FBrowser->setObjectName(QStringLiteral("HelpBrowser"));
+    FBrowser->setAccessibleName(tr("Help topic"));
 
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("HelpBack"));
@@ -208,10 +219,12 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
 
     FTabs = new QTabWidget(this);
     FTabs->setObjectName(QStringLiteral("HelpTabs"));
+    FTabs->setAccessibleName(tr("Contents, Index and Search"));
 
     // Contents
     QHelpContentWidget* contents = FEngine->contentWidget();
     contents->setObjectName(QStringLiteral("HelpContents"));
+    contents->setAccessibleName(tr("Contents"));
     // Titles show whole (longer in some languages): the tree scrolls sideways
     // rather than cutting them.
     contents->setTextElideMode(Qt::ElideNone);
@@ -229,6 +242,8 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     lookFor->setPlaceholderText(tr("Type the keyword to find"));
     QHelpIndexWidget* index = FEngine->indexWidget();
     index->setObjectName(QStringLiteral("HelpIndex"));
+    index->setAccessibleName(tr("Index"));
+    lookFor->setAccessibleName(tr("Look for"));
     indexLayout->addWidget(new QLabel(tr("&Look for:"), indexPage));
     indexLayout->addWidget(lookFor);
     indexLayout->addWidget(index);
@@ -263,6 +278,24 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     query->setObjectName(QStringLiteral("HelpSearchQuery"));
     QHelpSearchResultWidget* results = search->resultWidget();
     results->setObjectName(QStringLiteral("HelpSearchResults"));
+    results->setAccessibleName(tr("Search results"));
+    // Qt's search widgets leave their own controls without names.
+    if (auto* input = query->findChild<QLineEdit*>()) {
+        input->setAccessibleName(tr("Search for"));
+    }
+    // Its four arrows page through the results, made in this order.
+    const QList<QToolButton*> arrows = results->findChildren<QToolButton*>();
+    if (arrows.size() == 4) {
+        const QString names[] = {tr("First results"), tr("Previous results"), tr("Next results"),
+                                 tr("Last results")};
+        for (int k = 0; k < 4; ++k) {
+            arrows[k]->setAccessibleName(names[k]);
+            arrows[k]->setToolTip(names[k]);
+        }
+    }
+    for (QTextBrowser* list : results->findChildren<QTextBrowser*>()) {
+        list->setAccessibleName(tr("Search results"));
+    }
     searchLayout->addWidget(query);
     searchLayout->addWidget(results, 1);
     FTabs->addTab(searchPage, tr("Search"));

@@ -162,6 +162,42 @@ Open the folder that holds it instead?</source>
         <source>Topic not found</source>
         <translation>Tema no encontrado</translation>
     </message>
+    <message>
+        <source>Help topic</source>
+        <translation>Tema de ayuda</translation>
+    </message>
+    <message>
+        <source>Contents, Index and Search</source>
+        <translation>Contenido, índice y búsqueda</translation>
+    </message>
+    <message>
+        <source>Look for</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation>Resultados de la búsqueda</translation>
+    </message>
+    <message>
+        <source>Search for</source>
+        <translation>Texto a buscar</translation>
+    </message>
+    <message>
+        <source>First results</source>
+        <translation>Primeros resultados</translation>
+    </message>
+    <message>
+        <source>Previous results</source>
+        <translation>Resultados anteriores</translation>
+    </message>
+    <message>
+        <source>Next results</source>
+        <translation>Resultados siguientes</translation>
+    </message>
+    <message>
+        <source>Last results</source>
+        <translation>Últimos resultados</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>

@@ -60,6 +60,21 @@ QPalette WithReadableSelection(QPalette palette) {
         const QColor highlight = ReadableOn(palette.color(group, QPalette::Highlight),
                                             palette.color(group, QPalette::HighlightedText));
         palette.setColor(group, QPalette::Highlight, QColor(highlight.rgb()));
+        // Links and the grey hint in an empty box, on the base, as the screen
+        // shows them (a hint drawn half transparent, blended first).
+        const QColor base = palette.color(group, QPalette::Base);
+        for (const QPalette::ColorRole role :
+             {QPalette::Link, QPalette::LinkVisited, QPalette::PlaceholderText}) {
+            const QColor shown = palette.color(group, role);
+            const double a = shown.alphaF();
+            const QColor blended =
+                QColor::fromRgbF(static_cast<float>(a * shown.redF() + (1 - a) * base.redF()),
+                                 static_cast<float>(a * shown.greenF() + (1 - a) * base.greenF()),
+                                 static_cast<float>(a * shown.blueF() + (1 - a) * base.blueF()));
+            if (ContrastRatio(blended, base) < MinTextContrast) {
+                palette.setColor(group, role, QColor(ReadableOn(blended, base).rgb()));
+            }
+        }
     }
     return palette;
 }

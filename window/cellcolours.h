@@ -24,7 +24,8 @@ QColor ReadableOn(const QColor& colour, const QColor& other, double minRatio = M
 
 // palette with its selection readable: in each colour group a highlight
 // that keeps its hue and is dark (light) enough for the highlighted text to
-// reach MinTextContrast on it.
+// reach MinTextContrast on it; links and the hint of an empty box likewise
+// readable on the base.
 QPalette WithReadableSelection(QPalette palette);
 
 // A background that the program fixes (aqua, the error red): itself where

@@ -2,6 +2,7 @@
 
 #include "closureexplanation.h"
 #include "experimentdoc.h"
+#include "focusstyle.h"
 #include "helpcontext.h"
 #include "modeltext.h"
 #include "workarea.h"
@@ -51,6 +52,8 @@ void TVarListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawText(
         QRect(descLeft, rect.top(), std::max(0, rect.right() - descLeft + 1), rect.height()), flags,
         kv::TranslatedWord(kv::VarDesc(v)));
+    DrawFocusFrame(painter, option, rect,
+                   palette.color(selected ? QPalette::Highlight : QPalette::Base));
     painter->restore();
 }
 

@@ -13,6 +13,7 @@
 #include "exercisepanel.h"
 #include "experimentdoc.h"
 #include "experimentfiles.h"
+#include "focusstyle.h"
 #include "grid.h"
 #include "helpcontext.h"
 #include "helpselector.h"
@@ -135,6 +136,7 @@ QString TSDIAppForm::CreditCaption() {
 TSDIAppForm::TSDIAppForm(bool idlePreparation, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("SDIAppForm"));
     // Selected items read in the desktop's palette too.
+    InstallFocusStyle();
     QApplication::setPalette(WithReadableSelection(QApplication::palette()));
     SetHelpContext(this, PageRule(piWelcome).HelpContext);
 

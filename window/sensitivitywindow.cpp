@@ -53,6 +53,7 @@ TSensitivityChart::TSensitivityChart(const kv::TSensitivityResult& result, QWidg
     FView = new QChartView(FChart, this);
     FView->setObjectName(QStringLiteral("SensitivityChart"));
     FView->setAccessibleName(tr("Sensitivity chart"));
+    FView->viewport()->setAccessibleName(FView->accessibleName());
     FView->setRenderHint(QPainter::Antialiasing);
     FView->setFocusPolicy(Qt::StrongFocus);
     FView->setMinimumSize(320, 240);

@@ -1,18 +1,57 @@
 // The Tableau, Closure and Shocks pages in the main window: what they show,
 // the exchange of variables between the lists and its effect on the Shocks
 // grid, and the shocks the editor takes or refuses.
+#include "../../frame/tests/modalwatch.h"
 #include "celltext.h"
+#include "chartview.h"
+#include "colmovedlg.h"
+#include "exercisepanel.h"
+#include "experimentdoc.h"
+#include "experimentfiles.h"
 #include "pagesfixture.h"
+#include "sensitivitydialog.h"
+#include "tabledialog.h"
 #include <functional>
 
 #include <QAccessible>
+#include <QDockWidget>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 
 namespace {
+
+// The focusable objects without a name in the accessible tree under top, as
+// a screen reader walks it (hidden ones left out): role, class and object name.
+QStringList unnamedFocusable(QWidget* top) {
+    QStringList unnamed;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* face,
+                                                               int depth) {
+        if (!face || !face->isValid() || face->state().invisible || depth > 40) {
+            return;
+        }
+        if (face->state().focusable && face->text(QAccessible::Name).trimmed().isEmpty()) {
+            QObject* object = face->object();
+            QObject* parent = object ? object->parent() : nullptr;
+            unnamed << QStringLiteral("role %1 %2 %3 in %4")
+                           .arg(int(face->role()))
+                           .arg(object ? QString::fromLatin1(object->metaObject()->className())
+                                       : QString(),
+                                object ? object->objectName() : QString(),
+                                parent ? QString::fromLatin1(parent->metaObject()->className()) +
+                                             QLatin1Char(' ') + parent->objectName()
+                                       : QString());
+        }
+        for (int k = 0; k < face->childCount(); ++k) {
+            walk(face->child(k), depth + 1);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(top), 0);
+    return unnamed;
+}
 
 const QString EditingComplete = QStringLiteral(" Editing complete? - click again to confirm ");
 
@@ -569,6 +608,135 @@ private slots:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
     }
 
+    // Every page, dialog and window the program opens, opened as the student
+    // opens it, walked as a screen reader walks it: no focusable object
+    // without a name. (The file dialogs are Qt's own.)
+    void everyWindowNamesItsFocusableObjects_data() {
+        QTest::addColumn<QString>("what");
+        for (const char* what :
+             {"pages", "message dialog", "column dialog", "chart's table", "contributions",
+              "convergence", "equations", "sensitivity dialog and window", "exercise dialog",
+              "exercise panel", "help window", "about box"}) {
+            QTest::newRow(what) << QString::fromLatin1(what);
+        }
+    }
+    void everyWindowNamesItsFocusableObjects() {
+        QFETCH(QString, what);
+        TPagesFixture f;
+        f.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        QVERIFY(f.GoTo(piShocks));
+        QVERIFY(f.EnterShock(f.ShockRow("t2"), "-10"));
+        f.SolveWith(5, "Sim 1");
+        QCOMPARE(f.E().Solutions.Count, 1);
+        QStringList unnamed;
+        bool walked = false;
+        // A modal window: walked when it shows, then closed.
+        const auto walkModal = [&] {
+            WhenModalShown([&](QWidget* modal) {
+                unnamed << unnamedFocusable(modal);
+                walked = true;
+                modal->close();
+            });
+        };
+        TGrid* results = f.Results()->ResultsTable();
+        const auto menuKeyOnResult = [&](const char* action) {
+            QVERIFY(f.GoTo(piResults));
+            results->setFocus();
+            results->SetActiveCell(kv::FindVariable("c"), 1);
+            QTimer::singleShot(50, [action] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* item : menu->actions()) {
+                    if (item->objectName() == QLatin1String(action)) {
+                        menu->setActiveAction(item);
+                        QTest::keyClick(menu, Qt::Key_Return);
+                    }
+                }
+            });
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(results, &menuKey);
+        };
+        if (what == "pages") {
+            for (int page = 0; page < PageCount; ++page) {
+                QVERIFY(f.GoTo(page));
+                unnamed << unnamedFocusable(f.Form.get());
+            }
+            QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+            unnamed << unnamedFocusable(f.Form.get());
+            walked = true;
+        } else if (what == "message dialog") {
+            SetMessageDialogDetailHook({});
+            walkModal();
+            f.SolveWith(1, "Sim 2");
+        } else if (what == "column dialog") {
+            walkModal();
+            menuKeyOnResult("ColumnAction");
+        } else if (what == "chart's table") {
+            QVERIFY(f.GoTo(piResults));
+            QTest::mouseClick(f.Results()->ChartButton(), Qt::LeftButton);
+            walkModal();
+            f.Results()->ResultsChart()->setFocus();
+            f.Press(Qt::Key_T, Qt::AltModifier);
+        } else if (what == "contributions") {
+            walkModal();
+            menuKeyOnResult("ContributionsAction");
+        } else if (what == "convergence") {
+            walkModal();
+            menuKeyOnResult("ConvergenceAction");
+        } else if (what == "equations") {
+            walkModal();
+            menuKeyOnResult("EquationsAction");
+        } else if (what == "sensitivity dialog and window") {
+            QVERIFY(f.GoTo(piSolve));
+            WhenModalShown([&](QWidget* dialog) {
+                unnamed << unnamedFocusable(dialog);
+                auto* sensitivity = qobject_cast<TSensitivityDialog*>(dialog);
+                QVERIFY(sensitivity);
+                QTest::keyClick(sensitivity->RunButton(), Qt::Key_Space);
+                WhenModalShown(
+                    [&](QWidget* window) {
+                        unnamed << unnamedFocusable(window);
+                        walked = true;
+                        window->close();
+                    },
+                    60000);
+            });
+            QTest::keyClick(f.Solve()->SensitivityButton(), Qt::Key_Space);
+        } else if (what == "exercise dialog") {
+            walkModal();
+            f.Form->EditExercise1->trigger();
+        } else if (what == "exercise panel") {
+            kv::TExercise x;
+            x.Title = "T";
+            x.Questions = {{"q1", "Up?", kv::TQuestionKind::Sign, kv::FindVariable("c"), 0}};
+            kv::TExperimentState state = f.E().State();
+            state.Exercise = x;
+            f.Form->Doc().Replace(state);
+            QVERIFY(f.Form->ExerciseDock->isVisible());
+            unnamed << unnamedFocusable(f.Form->ExerciseDock);
+            walked = true;
+        } else if (what == "help window") {
+            HelpSelector::SetTopicHook({});
+            f.Form->Contents1->trigger();
+            QWidget* help = HelpSelector::HelpWindow();
+            QVERIFY(help && help->isVisible());
+            auto* tabs = help->findChild<QTabWidget*>(QStringLiteral("HelpTabs"));
+            QVERIFY(tabs);
+            for (int k = 0; k < tabs->count(); ++k) {
+                tabs->setCurrentIndex(k);
+                unnamed << unnamedFocusable(help);
+            }
+            HelpSelector::CloseAll();
+            walked = true;
+        } else if (what == "about box") {
+            walkModal();
+            f.Form->About1->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(walked, 60000);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+    }
+
     // What a screen reader reads for the cells of the grids and the items of
     // the closure lists: the texts the page shows, with their headings.
     void cellsAndItemsReadWithTheirHeadings() {
@@ -679,21 +847,74 @@ private slots:
         }
     }
 
-    // A lesson with the keyboard alone: Ctrl+PgDn through the pages (also
-    // from a grid), type-ahead in the closure lists, Enter to exchange, a
-    // shock typed in place, and Enter on method 5 to solve.
+    // A whole lesson with the keyboard alone, no mouse event on the way: a
+    // data cell typed, Ctrl+PgDn through the pages (also from a grid),
+    // type-ahead in the closure lists, Enter to exchange, a shock typed in
+    // place, Enter on method 5 to solve, the chart and its table (Alt+T), the
+    // contributions and the column dialog by the menu key, a column deleted,
+    // and the experiment saved by Experiment > Save As.
     void lessonWithTheKeyboardAlone() {
         TPagesFixture f;
         f.Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        struct TMouseCount : QObject {
+            int Events = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                const QEvent::Type t = event->type();
+                Events += t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+                                  t == QEvent::MouseButtonDblClick
+                              ? 1
+                              : 0;
+                return false;
+            }
+        } mouse;
+        qApp->installEventFilter(&mouse);
         const auto tabTo = [&f](QWidget* target) {
-            for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) {
+            for (int i = 0; i < 40 && QApplication::focusWidget() != target &&
+                            !target->isAncestorOf(QApplication::focusWidget());
+                 ++i) {
                 f.Press(Qt::Key_Tab);
             }
-            return QApplication::focusWidget() == target;
+            return QApplication::focusWidget() == target ||
+                   target->isAncestorOf(QApplication::focusWidget());
+        };
+        // What the window manager does when a dialog closes (the offscreen
+        // platform does not).
+        const auto backToTheWindow = [&f] {
+            f.Form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        };
+        // The menu key, as the platform delivers it: a keyboard context-menu
+        // request; then the menu's access key.
+        const auto menuKey = [](QWidget* widget, Qt::Key access) {
+            bool chosen = false;
+            QTimer::singleShot(50, [&chosen, access] {
+                QWidget* menu = QApplication::activePopupWidget();
+                QVERIFY(menu);
+                chosen = true;
+                QTest::keyClick(menu, access);
+            });
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(widget, &request);
+            QVERIFY(QTest::qWaitFor([&] { return chosen && !QApplication::activePopupWidget(); }));
         };
         f.Form->WelcomeMemo->setFocus();
-        for (int page : {piData, piTableau, piClosure}) {
+        f.Press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(f.CurrentPage(), int(piData));
+        TGrid* data = f.DataGrid();
+        QVERIFY(tabTo(data));
+        for (int i = 0; i < 12 && data->ActiveRow() != 1; ++i) {
+            f.Press(data->ActiveRow() > 1 ? Qt::Key_Up : Qt::Key_Down);
+        }
+        for (int i = 0; i < 12 && data->ActiveCol() != 1; ++i) {
+            f.Press(data->ActiveCol() > 1 ? Qt::Key_Left : Qt::Key_Right);
+        }
+        QCOMPARE(data->ActiveRow(), 1);
+        QCOMPARE(data->ActiveCol(), 1);
+        f.Type("12");
+        f.Press(Qt::Key_Return);
+        QCOMPARE(data->GridModel()->CellText(1, 1).trimmed(), QStringLiteral("12.00"));
+        for (int page : {piTableau, piClosure}) {
             f.Press(Qt::Key_PageDown, Qt::ControlModifier);
             QCOMPARE(f.CurrentPage(), page);
         }
@@ -712,7 +933,7 @@ private slots:
         f.Press(Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(f.CurrentPage(), int(piShocks));
         TGrid* shocks = f.Shocks()->ExoTable();
-        QVERIFY(tabTo(shocks) || shocks->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(tabTo(shocks));
         while (f.E().Closure.ExoList(shocks->ActiveRow()) != kv::FindVariable("t2")) {
             const int row = shocks->ActiveRow();
             f.Press(Qt::Key_Down);
@@ -734,6 +955,80 @@ private slots:
         QCOMPARE(int(f.E().Solutions.Items(1).Method), 5);
         QCOMPARE(f.Dialogs.size(), 1);
         QVERIFY(f.Dialogs[0].Text.startsWith(QStringLiteral("Computation Successful")));
+        // The solution is shown on the Results page; back for a second one,
+        // a column to delete.
+        QCOMPARE(f.CurrentPage(), int(piResults));
+        f.Press(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(f.CurrentPage(), int(piSolve));
+        QVERIFY(tabTo(f.Solve()->SolveRadio(5)));
+        f.Press(Qt::Key_Return);
+        QCOMPARE(f.E().Solutions.Count, 2);
+
+        // The chart and the table of its numbers; the contributions.
+        QCOMPARE(f.CurrentPage(), int(piResults));
+        QVERIFY(tabTo(f.Results()->ChartButton()));
+        f.Press(Qt::Key_Space);
+        QVERIFY(f.Results()->ResultsChart()->isVisible());
+        QStringList tables;
+        const auto closeTable = [&tables] {
+            WhenModalShown([&tables](QWidget* modal) {
+                auto* table = qobject_cast<TTableDialog*>(modal);
+                QVERIFY(table);
+                tables << table->Grid()->GridModel()->CellText(0, 0).trimmed() + QLatin1Char('|') +
+                              table->Grid()->GridModel()->CellText(0, 1).trimmed();
+                QTest::keyClick(table, Qt::Key_Escape);
+            });
+        };
+        closeTable();
+        f.Press(Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(tables.size(), 1);
+        TGrid* results = f.Results()->ResultsTable();
+        backToTheWindow();
+        QVERIFY(tabTo(results));
+        f.Press(Qt::Key_Down);
+        closeTable();
+        menuKey(results, Qt::Key_C);
+        QTRY_COMPARE(tables.size(), 2);
+        backToTheWindow();
+
+        // The column dialog on the first solution: Tab to Delete, Space.
+        while (results->ActiveCol() > 1) {
+            f.Press(Qt::Key_Left);
+        }
+        bool deleted = false;
+        WhenModalShown([&deleted](QWidget* modal) {
+            QVERIFY(qobject_cast<TColMoveDlg*>(modal));
+            for (int i = 0; i < 8 && QApplication::focusWidget()->objectName() != "DeletetBtn";
+                 ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DeletetBtn"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            deleted = true;
+        });
+        menuKey(results, Qt::Key_M);
+        QTRY_VERIFY(deleted);
+        QCOMPARE(f.E().Solutions.Count, 1);
+        backToTheWindow();
+
+        // Experiment > Save As by its access keys; the file dialog is Qt's
+        // own, and gives the name here.
+        const QString path = f.Dir.filePath(QStringLiteral("keyboard.kvx"));
+        bool typed = false;
+        f.Form->Files().ChooseFile = [&](bool save, const QString&) {
+            typed = save;
+            return path;
+        };
+        f.Press(Qt::Key_E, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
+        QTRY_VERIFY(typed);
+        QTRY_VERIFY(QFile::exists(path));
+        QVERIFY(!f.Form->Doc().IsModified());
+        qApp->removeEventFilter(&mouse);
+        QCOMPARE(mouse.Events, 0);
+        QCOMPARE(tables.size(), 2);
+        QCOMPARE(f.Dialogs.size(), 2);
     }
 };
 
