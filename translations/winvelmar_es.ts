@@ -1568,7 +1568,7 @@ Puede imprimir en un archivo PDF.</translation>
     </message>
     <message>
         <source>% change (delB: change)</source>
-        <translation>variación % (delB: variación)</translation>
+        <translation>var. % (delB: cambio)</translation>
     </message>
     <message>
         <source>Decomposition of %1</source>
