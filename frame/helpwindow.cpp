@@ -283,6 +283,13 @@ THelpWindow::THelpWindow(const QString& qchPath, QWidget* parent) : QWidget(pare
     if (auto* input = query->findChild<QLineEdit*>()) {
         input->setAccessibleName(tr("Search for"));
     }
+    // Its arrows back and forth through earlier searches say what they do
+    // only in their tool tips (Qt's own, translated by Qt).
+    for (QToolButton* arrow : query->findChildren<QToolButton*>()) {
+        if (arrow->accessibleName().isEmpty()) {
+            arrow->setAccessibleName(arrow->toolTip());
+        }
+    }
     // Its four arrows page through the results, made in this order.
     const QList<QToolButton*> arrows = results->findChildren<QToolButton*>();
     if (arrows.size() == 4) {
