@@ -8,6 +8,9 @@
 
 // The least contrast of every text against its background.
 inline constexpr double MinTextContrast = 4.5;
+// The least contrast of a graphic (a chart's bar, line or mark, the focus
+// frame) against what is around it.
+inline constexpr double MinGraphicContrast = 3.0;
 // The contrast with the palette's text that a fixed background colour gets
 // when it has to give way (room left for a coloured text on it).
 inline constexpr double FixedBackgroundContrast = 7.0;

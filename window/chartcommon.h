@@ -49,10 +49,6 @@ void PrintChart(const QChartView* view, QPrinter& printer, const QString& header
 // Asks for a file name and saves as PNG or SVG by its extension; a save
 // that fails is said in the program's message dialog.
 void SaveChartAs(const QChartView* view, QWidget* parent);
-// The least contrast of a chart's bars, lines and marks against its
-// background.
-inline constexpr double MinGraphicContrast = 3.0;
-
 // The screen font and the window's light or dark palette on chart: its
 // background, title, legend and axes; true for a dark palette. Every bar set,
 // line and mark of its series at least MinGraphicContrast against the

@@ -50,10 +50,10 @@ QColor FocusFrameColour(const QPalette& palette) {
                              palette.color(QPalette::Base), palette.color(QPalette::Light)};
     QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
     for (const QColor& next : around) {
-        colour = ReadableOn(colour, next, MinFocusContrast);
+        colour = ReadableOn(colour, next, MinGraphicContrast);
     }
     for (const QColor& next : around) {
-        if (ContrastRatio(colour, next) < MinFocusContrast) {
+        if (ContrastRatio(colour, next) < MinGraphicContrast) {
             return palette.color(QPalette::WindowText);
         }
     }
@@ -66,7 +66,7 @@ void DrawFocusFrame(QPainter* painter, const QStyleOption& option, const QRect& 
         return;
     }
     QColor colour = FocusFrameColour(option.palette);
-    if (ContrastRatio(colour, background) < MinFocusContrast) {
+    if (ContrastRatio(colour, background) < MinGraphicContrast) {
         colour = MostContrasting(
             {option.palette.color(QPalette::HighlightedText), option.palette.color(QPalette::Text)},
             background);

@@ -7,11 +7,8 @@
 
 #include <QProxyStyle>
 
-// The least contrast of a focus frame against the colours next to it.
-inline constexpr double MinFocusContrast = 3.0;
-
 // The colour of the focus frame in palette: the highlight's hue, made dark
-// (light) enough to reach MinFocusContrast against the window, button and
+// (light) enough to reach MinGraphicContrast against the window, button and
 // base colours; the window text where no such shade exists.
 QColor FocusFrameColour(const QPalette& palette);
 
