@@ -843,11 +843,11 @@ bool ExperimentFromJson(const std::string& text, TExperimentFile& file, TText& e
 
 bool ExperimentFromJson(const std::string& text, TExperimentFile& file, std::string& error) {
     TText reason;
-    if (!ReadJson(text, file, reason)) {
-        error = PrintableText(reason.English());
-        return false;
+    const bool read = ExperimentFromJson(text, file, reason);
+    if (!read) {
+        error = reason.English();
     }
-    return true;
+    return read;
 }
 
 bool ReadExperimentFile(const std::string& path, TExperimentFile& file, TText& error) {
@@ -859,11 +859,11 @@ bool ReadExperimentFile(const std::string& path, TExperimentFile& file, TText& e
 
 bool ReadExperimentFile(const std::string& path, TExperimentFile& file, std::string& error) {
     TText reason;
-    if (!ReadFile(path, file, reason)) {
-        error = PrintableText(reason.English());
-        return false;
+    const bool read = ReadExperimentFile(path, file, reason);
+    if (!read) {
+        error = reason.English();
     }
-    return true;
+    return read;
 }
 
 bool ValidUtf8(std::string_view s, std::size_t& at) {
